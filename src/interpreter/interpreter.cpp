@@ -1,0 +1,126 @@
+#include "interpreter/interpreter.h"
+
+#include "interpreter/script_errors.h"
+#include "interpreter/script_text.h"
+#include "interpreter/variables.h"
+
+namespace launcher::interpreter {
+
+namespace {
+
+// Keeps the count of nested procedure runs for as long as one run lasts.
+class TRunDepthGuard {
+ public:
+  explicit TRunDepthGuard(int& Depth) : FDepth(Depth) { ++FDepth; }
+  TRunDepthGuard(const TRunDepthGuard&) = delete;
+  TRunDepthGuard& operator=(const TRunDepthGuard&) = delete;
+  ~TRunDepthGuard() { --FDepth; }
+
+ private:
+  int& FDepth;
+};
+
+}  // namespace
+
+TInterpreter::TInterpreter(platform::TPlatform& Platform) : FPlatform(Platform) {}
+
+TInterpreter::~TInterpreter() { DisposeAll(); }
+
+void TInterpreter::LoadScript(const std::string& FileName) {
+  DisposeAll();
+  FLines = SplitScriptLines(FPlatform.Files().ReadFile(FileName));
+  FScriptFileName = FileName;
+  SplitProcedures();
+}
+
+void TInterpreter::SplitProcedures() {
+  const int LineCount = static_cast<int>(FLines.size());
+  TScriptProcedure* Open = nullptr;
+  for (int I = 0; I < LineCount; ++I) {
+    std::string Copy = TrimSpaces(FLines[static_cast<std::size_t>(I)]);
+    if (std::size_t Comment = Copy.find("//"); Comment != std::string::npos) {
+      Copy.resize(Comment);
+    }
+    if (Copy.size() >= 2 && Copy.front() == '[' && Copy.back() == ']') {
+      if (Open != nullptr) Open->FLineCount = I - Open->FFirstLine;
+      auto Procedure =
+          std::make_shared<TScriptProcedure>(*this, Copy.substr(1, Copy.size() - 2), I + 1);
+      Open = Procedure.get();
+      AddNamedObject(Open->FName, std::move(Procedure));
+    }
+  }
+  if (Open != nullptr) Open->FLineCount = LineCount - Open->FFirstLine;
+}
+
+int TInterpreter::AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object) {
+  std::shared_ptr<TNamedObject> Replaced;
+  int Index = FNames.Add(Name, std::move(Object), &Replaced);
+  if (Replaced) FDisplaced.push_back(std::move(Replaced));
+  return Index;
+}
+
+TScriptProcedure* TInterpreter::FindProcedure(std::string_view Name) const {
+  int Index = FNames.IndexOfName(Name);
+  if (Index < 0) return nullptr;
+  return dynamic_cast<TScriptProcedure*>(FNames.At(Index).Object.get());
+}
+
+void TInterpreter::RemoveEntry(int Index) {
+  // The entry leaves the table before its object goes, so that nothing the object does while
+  // it is disposed of finds it by name.
+  std::shared_ptr<TNamedObject> Object = FNames.Remove(Index);
+  Object.reset();
+}
+
+void TInterpreter::DisposeAll() {
+  // Windows come first once the script can create them; until then the table holds none.
+  while (FNames.Count() > 0) RemoveEntry(0);
+  FDisplaced.clear();
+}
+
+bool TInterpreter::RunProcedure(TScriptProcedure* Procedure, bool Outermost) {
+  bool Result = true;
+  if (Procedure != nullptr) {
+    if (FRunDepth >= MaxRunDepth) {
+      throw EScriptRuntimeError("Procedure runs nested more than " + std::to_string(MaxRunDepth) +
+                                " deep: \"" + Procedure->FName + "\" was not run");
+    }
+    TRunDepthGuard Depth(FRunDepth);
+    // A procedure stays alive while it runs, even when a nested loop disposes of the table.
+    std::shared_ptr<TNamedObject> KeepAlive = Procedure->shared_from_this();
+    FPlatform.Trace().ProcedureRun(Procedure->FName, Outermost);
+    int Line = 0;
+    while (Line >= 0 && Line < Procedure->FLineCount && !FPlatform.Application().Terminated() &&
+           !FCloseRequested) {
+      Line = ExecuteLine(*Procedure, Line);
+    }
+    Result = Line >= 0;
+  }
+  if (FCloseRequested && Outermost) {
+    FCloseRequested = false;
+    if (OnClose) OnClose();
+  }
+  return Result;
+}
+
+bool TInterpreter::CallProcedure(TScriptProcedure& Caller, int LineNumber,
+                                 TScriptProcedure& Callee) {
+  if (FRunDepth >= MaxRunDepth) {
+    ShowScriptError(Caller,
+                    "Procedure calls nested more than " + std::to_string(MaxRunDepth) +
+                        " deep in line ",
+                    LineNumber);
+    return false;
+  }
+  return RunProcedure(&Callee, false);
+}
+
+void TInterpreter::ShowScriptError(const TScriptProcedure& Procedure, const std::string& Message,
+                                   int LineNumber) {
+  std::string Text =
+      Message + std::to_string(LineNumber) + " of procedure \"" + Procedure.FName + "\".";
+  FPlatform.MessageBoxes().Show(platform::TMessageKind::Error, "Error", Text,
+                                platform::TMessageButtons::OK);
+}
+
+}  // namespace launcher::interpreter

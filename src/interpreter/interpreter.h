@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "interpreter/named_object_table.h"
+#include "interpreter/script_procedure.h"
+#include "interpreter/script_value.h"
+#include "platform/platform.h"
+
+namespace launcher::interpreter {
+
+struct TCommandCall;
+
+// Holds a loaded script and everything it has created, and runs its procedures.
+class TInterpreter {
+ public:
+  // Deepest nesting of procedure runs; a script that calls itself without end stops here with
+  // an error box instead of exhausting the stack.
+  static constexpr int MaxRunDepth = 2000;
+
+  explicit TInterpreter(platform::TPlatform& Platform);
+  TInterpreter(const TInterpreter&) = delete;
+  TInterpreter& operator=(const TInterpreter&) = delete;
+  ~TInterpreter();
+
+  // Disposes of the old script's objects, reads the file into lines and cuts them into
+  // procedures. A file that cannot be read raises platform::EFileError.
+  void LoadScript(const std::string& FileName);
+
+  int IndexOfName(std::string_view Name) const { return FNames.IndexOfName(Name); }
+  int AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object);
+  TScriptProcedure* FindProcedure(std::string_view Name) const;
+  void RemoveEntry(int Index);
+  // Removes every entry: windows first, then everything else.
+  void DisposeAll();
+  const TNamedObjectTable& Names() const { return FNames; }
+
+  // Runs a procedure (none does nothing). False when a statement failed with a script error.
+  // After an outermost run during which a close was requested, calls OnClose.
+  bool RunProcedure(TScriptProcedure* Procedure, bool Outermost);
+
+  // The close handler; the main form sets it to its own close.
+  std::function<void()> OnClose;
+  void RequestClose() { FCloseRequested = true; }
+  bool CloseRequested() const { return FCloseRequested; }
+
+  const std::string& ScriptFileName() const { return FScriptFileName; }
+  const std::vector<std::string>& Lines() const { return FLines; }
+  platform::TPlatform& Platform() { return FPlatform; }
+
+  // Statements (statement.cpp).
+  int ExecuteLine(TScriptProcedure& Procedure, int Index);
+  std::string GetProcedureLine(const TScriptProcedure& Procedure, int Index) const;
+
+  // Values and conditions (expression.cpp).
+  TScriptValue EvaluateOperand(std::string_view Text);
+  // The condition's truth and an error text; a false result with an error text is a script
+  // error, a true result ignores the error text.
+  std::pair<bool, std::string> EvaluateCondition(std::string_view Text);
+
+  // Commands and methods (dispatcher.cpp). False means an error box has been shown.
+  bool ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Target, std::string Name,
+                      std::string_view Parameters, int LineNumber, bool Outermost);
+
+  // Properties (properties.cpp).
+  TScriptValue ReadProperty(TNamedObject* Object, std::string_view Name);
+  bool WriteProperty(TScriptProcedure& Procedure, TNamedObject* Object, std::string_view Name,
+                     int LineNumber, const TScriptValue& Value);
+
+  // Shows a script error: Message, the line number and the procedure's name, in an error box.
+  void ShowScriptError(const TScriptProcedure& Procedure, const std::string& Message,
+                       int LineNumber);
+  // Runs Callee from a statement of Caller at LineNumber, within the nesting limit.
+  bool CallProcedure(TScriptProcedure& Caller, int LineNumber, TScriptProcedure& Callee);
+
+ private:
+  void SplitProcedures();
+
+  platform::TPlatform& FPlatform;
+  bool FCloseRequested = false;
+  std::string FScriptFileName;
+  std::vector<std::string> FLines;
+  TNamedObjectTable FNames;
+  // Objects whose name a later object took over: they stay valid for whatever still refers to
+  // them until everything is disposed of.
+  std::vector<std::shared_ptr<TNamedObject>> FDisplaced;
+  int FRunDepth = 0;
+};
+
+}  // namespace launcher::interpreter

@@ -1,0 +1,190 @@
+// The statement executor: runs one line of a procedure and says which line comes next.
+
+#include <algorithm>
+
+#include "interpreter/interpreter.h"
+#include "interpreter/script_errors.h"
+#include "interpreter/script_text.h"
+#include "interpreter/variables.h"
+#include "support/text_helpers.h"
+
+namespace launcher::interpreter {
+
+namespace {
+
+// Upper-cases the ASCII letters that stand outside double-quoted stretches.
+void UpperCaseOutsideQuotes(std::string& Line) {
+  bool InQuote = false;
+  for (char& Ch : Line) {
+    if (Ch == '"') {
+      InQuote = !InQuote;
+    } else if (!InQuote && Ch >= 'a' && Ch <= 'z') {
+      Ch = static_cast<char>(Ch - 'a' + 'A');
+    }
+  }
+}
+
+// True when the line, as written, begins with Prefix in any letter case.
+bool StartsWithIgnoreCase(std::string_view Line, std::string_view Prefix) {
+  return Line.size() >= Prefix.size() &&
+         support::UpperCaseAscii(Line.substr(0, Prefix.size())) == Prefix;
+}
+
+// Cuts "NAME rest" at its first space (quotes are not considered): the name and the text
+// after that one space.
+std::pair<std::string, std::string> SplitAtFirstSpace(std::string_view Text) {
+  std::size_t Space = Text.find(' ');
+  if (Space == std::string_view::npos) return {std::string(Text), {}};
+  return {std::string(Text.substr(0, Space)), std::string(Text.substr(Space + 1))};
+}
+
+bool SameKind(const TNamedObject* Variable, const TScriptValue& Value) {
+  if (dynamic_cast<const TNumericVariable*>(Variable) != nullptr) return Value.IsNumber();
+  if (dynamic_cast<const TStringVariable*>(Variable) != nullptr) return Value.IsString();
+  if (dynamic_cast<const TObjectVariable*>(Variable) != nullptr) return Value.IsObject();
+  return false;
+}
+
+void Assign(TNamedObject* Variable, const TScriptValue& Value) {
+  if (auto* Numeric = dynamic_cast<TNumericVariable*>(Variable)) {
+    Numeric->FValue = Value.Number;
+  } else if (auto* Text = dynamic_cast<TStringVariable*>(Variable)) {
+    Text->FValue = Value.Text;
+  } else if (auto* Reference = dynamic_cast<TObjectVariable*>(Variable)) {
+    Reference->FObject = Value.Object;
+  }
+}
+
+std::shared_ptr<TNamedObject> NewVariable(const std::string& Name, const TScriptValue& Value) {
+  switch (Value.Kind) {
+    case TScriptValue::TKind::Number:
+      return std::make_shared<TNumericVariable>(Name, Value.Number);
+    case TScriptValue::TKind::String:
+      return std::make_shared<TStringVariable>(Name, Value.Text);
+    case TScriptValue::TKind::Object:
+      return std::make_shared<TObjectVariable>(Value.Object);
+    case TScriptValue::TKind::Error:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string TInterpreter::GetProcedureLine(const TScriptProcedure& Procedure, int Index) const {
+  if (Index < 0 || Index >= Procedure.FLineCount) {
+    throw EInternalInterpretterError("Specified index extends outside of procedure's boundaries.");
+  }
+  return FLines[static_cast<std::size_t>(Procedure.FFirstLine + Index)];
+}
+
+int TInterpreter::ExecuteLine(TScriptProcedure& P, int Index) {
+  // Normalise: cut the comment, trim spaces, upper-case outside quotes.
+  std::string L = GetProcedureLine(P, Index);
+  if (int Comment = support::PosOutsideQuotes("//", L, '"'); Comment >= 1) {
+    L.resize(static_cast<std::size_t>(Comment - 1));
+  }
+  L = TrimSpaces(L);
+  UpperCaseOutsideQuotes(L);
+  const int N = Index + 1;
+
+  if (std::count(L.begin(), L.end(), '"') % 2 != 0) {
+    ShowScriptError(P, "Unterminated quote in line ", N);
+    return -1;
+  }
+  if (L.empty()) return N;
+
+  if (L.starts_with("IF ")) {
+    std::string Condition = L.substr(3);
+    if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
+    // Only an IF or ENDIF in the first column of a line counts for the matching.
+    int Depth = 1;
+    int Match = -1;
+    for (int J = Index + 1; J < P.FLineCount && Match < 0; ++J) {
+      std::string Raw = GetProcedureLine(P, J);
+      if (StartsWithIgnoreCase(Raw, "IF ")) ++Depth;
+      if (StartsWithIgnoreCase(Raw, "ENDIF") && --Depth == 0) Match = J;
+    }
+    if (Match < 0) {
+      ShowScriptError(P, "Invalid IF...ENDIF structure starting at line ", N);
+      return -1;
+    }
+    auto [Holds, Error] = EvaluateCondition(Condition);
+    if (Holds) return N;
+    if (Error.empty()) return Match + 1;
+    ShowScriptError(P, Error + " - line ", N);
+    return -1;
+  }
+
+  const int Dot = CharPosOutsideQuotes('.', L);
+  const int Equals = CharPosOutsideQuotes('=', L);
+  std::string Name = L;
+  if (Dot > 0 || Equals > 0) {
+    int Cut = (Dot > 0 && Equals > 0) ? std::min(Dot, Equals) : std::max(Dot, Equals);
+    Name = L.substr(0, static_cast<std::size_t>(Cut - 1));
+  }
+  const bool PropertyForm = Dot > 0 && Equals > 0 && Dot < Equals;
+  const int Entry = IndexOfName(Name);
+
+  if (Entry < 0 && Equals == 0) {
+    auto [Command, Parameters] = SplitAtFirstSpace(L);
+    return ExecuteCommand(P, nullptr, Command, Parameters, N, false) ? N : -1;
+  }
+
+  if (Entry < 0) {
+    if (PropertyForm) {
+      ShowScriptError(P, "Invalid variable name in line ", N);
+      return -1;
+    }
+    TScriptValue Value = EvaluateOperand(TrimSpaces(L.substr(static_cast<std::size_t>(Equals))));
+    if (Value.IsError()) {
+      ShowScriptError(P, "Expression not understood - line ", N);
+      return -1;
+    }
+    AddNamedObject(Name, NewVariable(Name, Value));
+    // The launcher identity is applied when the LAUNCHERID variable is created, together with
+    // the identity mutex.
+    return N;
+  }
+
+  TNamedObject* Object = FNames.At(Entry).Object.get();
+
+  if (PropertyForm) {
+    // Neither the property name nor the value is trimmed: OBJ.LEFT = 10 names no property.
+    std::string Property =
+        L.substr(static_cast<std::size_t>(Dot), static_cast<std::size_t>(Equals - Dot - 1));
+    TScriptValue Value = EvaluateOperand(std::string_view(L).substr(static_cast<std::size_t>(Equals)));
+    if (Value.IsError()) {
+      ShowScriptError(P, "Expression not understood - line ", N);
+      return -1;
+    }
+    return WriteProperty(P, Object, Property, N, Value) ? N : -1;
+  }
+
+  if (Equals > 0) {
+    TScriptValue Value = EvaluateOperand(TrimSpaces(L.substr(static_cast<std::size_t>(Equals))));
+    if (Value.IsError()) {
+      ShowScriptError(P, "Expression not understood - line ", N);
+      return -1;
+    }
+    if (!SameKind(Object, Value)) {
+      ShowScriptError(P, "Variable (\"" + Name + "\") previously set to a different type - line ",
+                      N);
+      return -1;
+    }
+    Assign(Object, Value);
+    return N;
+  }
+
+  if (auto* Procedure = dynamic_cast<TScriptProcedure*>(Object)) {
+    return CallProcedure(P, N, *Procedure) ? N : -1;
+  }
+  if (Dot > 0) {
+    auto [Method, Parameters] = SplitAtFirstSpace(std::string_view(L).substr(static_cast<std::size_t>(Dot)));
+    return ExecuteCommand(P, Object, Method, Parameters, N, false) ? N : -1;
+  }
+  ShowScriptError(P, "Procedure name or method call expected - line ", N);
+  return -1;
+}
+
+}  // namespace launcher::interpreter

@@ -1,0 +1,111 @@
+#include "main/main_form.h"
+
+#include "main/file_exists_by_find.h"
+#include "support/shell_paths.h"
+#include "support/text_helpers.h"
+
+namespace launcher::main {
+
+namespace {
+
+// The folder part of a Windows path, up to and including its last backslash or colon.
+std::string ExtractFilePath(const std::string& Path) {
+  std::size_t Cut = Path.find_last_of("\\:");
+  return Cut == std::string::npos ? std::string() : Path.substr(0, Cut + 1);
+}
+
+// The extension of a file name, from its last full stop, or empty.
+std::string ExtractFileExt(const std::string& Name) {
+  std::size_t Dot = Name.find_last_of(".\\:");
+  return (Dot == std::string::npos || Name[Dot] != '.') ? std::string() : Name.substr(Dot);
+}
+
+}  // namespace
+
+TMainForm::TMainForm(platform::TPlatform& Platform)
+    : FPlatform(Platform), FStartTimer(Platform.Application().CreateTimer()) {
+  FStartTimer->SetEnabled(false);
+  FStartTimer->SetInterval(100);
+  FStartTimer->SetOnTimer([this] { StartTimerTimer(); });
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  // The interpreter goes first: it disposes of the script's objects while the platform, and
+  // the timers it hands out, are still there.
+  FInterpreter.reset();
+}
+
+void TMainForm::FormCreate() {
+  FPlatform.Files().SetCurrentDirectory(ExtractFilePath(FPlatform.Application().ExeName()));
+  FInterpreter = std::make_unique<interpreter::TInterpreter>(FPlatform);
+  FInterpreter->OnClose = [this] { Close(); };
+}
+
+void TMainForm::Show() {
+  if (FVisible || FClosed) return;
+  FVisible = true;
+  FormShow();
+}
+
+void TMainForm::FormShow() {
+  // The form has no size and is never seen; it only waits for the loop to start the script.
+  FStartTimer->SetEnabled(true);
+}
+
+bool TMainForm::FormCloseQuery() {
+  FInterpreter->DisposeAll();
+  return true;
+}
+
+void TMainForm::Close() {
+  if (FClosed || !FormCloseQuery()) return;
+  FClosed = true;
+  FVisible = false;
+  FStartTimer->SetEnabled(false);
+  FPlatform.Application().MainFormClosed();
+}
+
+std::string TMainForm::ChooseScript() {
+  platform::TFileSystem& Files = FPlatform.Files();
+  const std::string Dir =
+      support::AddTrailingBackslash(ExtractFilePath(FPlatform.Application().ExeName()));
+  const std::vector<std::string> Arguments = FPlatform.Application().Arguments();
+
+  std::string Name;
+  if (!Arguments.empty()) {
+    Name = Arguments.front();
+    if (Name.find(':') == std::string::npos) Name = Dir + Name;
+  } else {
+    Name = Dir + "launcher.kdm";
+  }
+  if (FileExistsByFind(Files, Name)) return Name;
+
+  // A given but missing script is never replaced by another one.
+  if (!Arguments.empty()) return {};
+  for (const platform::TFileEntry& Entry : Files.Find(Dir + "*.*")) {
+    if (!Entry.Directory && support::UpperCaseAscii(ExtractFileExt(Entry.Name)) == ".KDM") {
+      return Dir + Entry.Name;
+    }
+  }
+  return {};
+}
+
+void TMainForm::StartTimerTimer() {
+  if (!FVisible) return;
+  FStartTimer->SetEnabled(false);
+
+  std::string Script = ChooseScript();
+  if (Script.empty()) {
+    FPlatform.Application().Terminate();
+    return;
+  }
+  // A script that cannot be read, and a run-time failure of a start procedure, end the start
+  // sequence here and reach the loop's top-level error report.
+  FInterpreter->LoadScript(Script);
+  for (const char* Name : {"First", "AutoCreate", "Start"}) {
+    FInterpreter->RunProcedure(FInterpreter->FindProcedure(Name), true);
+  }
+}
+
+}  // namespace launcher::main

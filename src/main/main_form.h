@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "interpreter/interpreter.h"
+#include "platform/platform.h"
+
+namespace launcher::main {
+
+// The hidden main form: owns the interpreter, picks and starts the script once the loop runs,
+// and ends the program when the script asks to close.
+class TMainForm {
+ public:
+  explicit TMainForm(platform::TPlatform& Platform);
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+  ~TMainForm();
+
+  // Shows the (zero-sized, never seen) form, which arms the start timer.
+  void Show();
+  // Closes the form: the close query disposes of the script's objects, then the program ends.
+  void Close();
+
+  bool Visible() const { return FVisible; }
+  interpreter::TInterpreter& Interpreter() { return *FInterpreter; }
+
+  // The script the start sequence runs, or empty when there is none.
+  std::string ChooseScript();
+
+ private:
+  void FormCreate();
+  void FormShow();
+  bool FormCloseQuery();
+  void StartTimerTimer();
+
+  platform::TPlatform& FPlatform;
+  std::unique_ptr<platform::TTimer> FStartTimer;
+  std::unique_ptr<interpreter::TInterpreter> FInterpreter;
+  bool FVisible = false;
+  bool FClosed = false;
+};
+
+}  // namespace launcher::main

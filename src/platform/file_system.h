@@ -1,0 +1,39 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace launcher::platform {
+
+// A file that cannot be opened or read. Its message names the file.
+class EFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TFileEntry {
+  std::string Name;  // the entry's name, without its folder
+  bool Directory = false;
+};
+
+// The file system on Windows-form paths: drive letters, backslashes, names compared without
+// regard to case. Relative paths are taken from the current directory.
+class TFileSystem {
+ public:
+  virtual ~TFileSystem() = default;
+
+  // The entries of a folder that match the last component of Pattern, where "*" and "?" are
+  // wildcards ("*.*" matches every name), in the order the file system returns them. Empty
+  // when the folder does not exist or cannot be read.
+  virtual std::vector<TFileEntry> Find(const std::string& Pattern) = 0;
+
+  // The whole content of a file. Throws EFileError when it cannot be opened or read.
+  virtual std::string ReadFile(const std::string& Path) = 0;
+
+  virtual std::string CurrentDirectory() const = 0;
+  // False when the folder does not exist; the current directory is then unchanged.
+  virtual bool SetCurrentDirectory(const std::string& Path) = 0;
+};
+
+}  // namespace launcher::platform

@@ -1,0 +1,154 @@
+#include "platform/headless/headless_application.h"
+
+#include <exception>
+
+namespace launcher::platform::headless {
+
+// A timer of the virtual loop. It fires first one interval after it was enabled.
+class THeadlessTimer final : public TTimer {
+ public:
+  explicit THeadlessTimer(THeadlessApplication& Application) : FApplication(Application) {
+    FApplication.Register(*this);
+  }
+  THeadlessTimer(const THeadlessTimer&) = delete;
+  THeadlessTimer& operator=(const THeadlessTimer&) = delete;
+  ~THeadlessTimer() override { FApplication.Unregister(*this); }
+
+  void SetInterval(std::uint32_t Milliseconds) override {
+    if (Milliseconds == FInterval) return;
+    FInterval = Milliseconds;
+    Restart();
+  }
+  std::uint32_t Interval() const override { return FInterval; }
+  void SetEnabled(bool Value) override {
+    if (Value == FEnabled) return;
+    FEnabled = Value;
+    Restart();
+  }
+  bool Enabled() const override { return FEnabled; }
+  void SetOnTimer(std::function<void()> Handler) override { FHandler = std::move(Handler); }
+
+  bool Armed() const { return FEnabled && FInterval > 0 && FHandler; }
+
+  std::uint64_t FId = 0;
+  std::int64_t FDue = 0;
+  std::function<void()> FHandler;
+
+ private:
+  void Restart() { FDue = FApplication.Now() + FInterval; }
+
+  THeadlessApplication& FApplication;
+  std::uint32_t FInterval = 1000;
+  bool FEnabled = true;
+};
+
+THeadlessApplication::THeadlessApplication(TTranscript& Transcript, std::string ExeName,
+                                           std::vector<std::string> Arguments,
+                                           std::int64_t UntilMs)
+    : FTranscript(Transcript),
+      FExeName(std::move(ExeName)),
+      FArguments(std::move(Arguments)),
+      FUntil(UntilMs) {}
+
+THeadlessApplication::~THeadlessApplication() = default;
+
+void THeadlessApplication::SetTitle(const std::string& Title) {
+  FTitle = Title;
+  FTranscript.Write("title", {{"text", TTranscript::Text(Title)}});
+}
+
+std::unique_ptr<TTimer> THeadlessApplication::CreateTimer() {
+  return std::make_unique<THeadlessTimer>(*this);
+}
+
+void THeadlessApplication::Register(THeadlessTimer& Timer) {
+  Timer.FId = FNextTimerId++;
+  Timer.FDue = FNow + Timer.Interval();
+  FTimers[Timer.FId] = &Timer;
+}
+
+void THeadlessApplication::Unregister(THeadlessTimer& Timer) { FTimers.erase(Timer.FId); }
+
+std::int64_t THeadlessApplication::NextDue() const {
+  std::int64_t Next = -1;
+  for (const auto& [Id, Timer] : FTimers) {
+    if (Timer->Armed() && (Next < 0 || Timer->FDue < Next)) Next = Timer->FDue;
+  }
+  return Next;
+}
+
+bool THeadlessApplication::FireDue() {
+  THeadlessTimer* First = nullptr;
+  for (const auto& [Id, Timer] : FTimers) {
+    if (Timer->Armed() && Timer->FDue <= FNow && (First == nullptr || Timer->FDue < First->FDue)) {
+      First = Timer;
+    }
+  }
+  if (First == nullptr) return false;
+  First->FDue = FNow + First->Interval();
+  // The handler may destroy its own timer: run a copy.
+  std::function<void()> Handler = First->FHandler;
+  try {
+    Handler();
+  } catch (const std::exception& Failure) {
+    Report(Failure.what());
+  } catch (...) {
+    Report("Unknown failure");
+  }
+  return true;
+}
+
+bool THeadlessApplication::PastLimit(std::int64_t Time) {
+  if (Time <= FUntil) return false;
+  FNow = std::max(FNow, FUntil);
+  End("until");
+  return true;
+}
+
+void THeadlessApplication::Run() {
+  while (!Terminated()) {
+    std::int64_t Next = NextDue();
+    if (Next < 0) Next = FUntil + 1;  // nothing will ever happen: the time runs out
+    if (PastLimit(Next)) break;
+    FNow = std::max(FNow, Next);
+    FireDue();
+  }
+}
+
+void THeadlessApplication::ProcessMessages() {
+  if (Terminated()) return;
+  if (NextDue() >= 0 && NextDue() <= FNow) {
+    while (!Terminated() && FireDue()) {
+    }
+    return;
+  }
+  if (!PastLimit(FNow + 1)) ++FNow;
+}
+
+void THeadlessApplication::WaitUntil(std::int64_t Target) {
+  while (!Terminated() && FNow < Target) {
+    std::int64_t Next = NextDue();
+    std::int64_t Step = (Next >= 0 && Next <= Target) ? Next : Target;
+    if (PastLimit(Step)) return;
+    FNow = std::max(FNow, Step);
+    if (Step == Next) FireDue();
+  }
+}
+
+void THeadlessApplication::Terminate() { End("terminated"); }
+
+void THeadlessApplication::MainFormClosed() {
+  if (Terminated()) return;
+  FTranscript.Write("close");
+  End("closed");
+}
+
+void THeadlessApplication::End(const char* Reason) {
+  if (FEndReason.empty()) FEndReason = Reason;
+}
+
+void THeadlessApplication::Report(const std::string& Text) {
+  FTranscript.Write("report", {{"text", TTranscript::Text(Text)}});
+}
+
+}  // namespace launcher::platform::headless

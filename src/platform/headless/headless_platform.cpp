@@ -1,0 +1,17 @@
+#include "platform/headless/headless_platform.h"
+
+namespace launcher::platform::headless {
+
+THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut)
+    : FOptions(std::move(Options)),
+      FTranscript(TranscriptOut, [this] { return FApplication.Now(); }),
+      FApplication(FTranscript, FOptions.ExeName, FOptions.Arguments, FOptions.UntilMs),
+      FMessageBoxes(FApplication, FTranscript, FOptions.Answers),
+      FFiles(FOptions.Drives),
+      FProfile(FOptions.IniFile) {}
+
+void THeadlessPlatform::ProcedureRun(const std::string& Name, bool Outermost) {
+  FTranscript.Write("proc", {{"name", TTranscript::Text(Name)}, {"outermost", Outermost}});
+}
+
+}  // namespace launcher::platform::headless

@@ -1,0 +1,18 @@
+#include "platform/headless/transcript.h"
+
+#include "support/cp1252.h"
+
+namespace launcher::platform::headless {
+
+void TTranscript::Write(std::string_view Event, nlohmann::ordered_json Fields) {
+  nlohmann::ordered_json Line = nlohmann::ordered_json::object();
+  Line["t"] = FClock();
+  Line["ev"] = Event;
+  for (auto& [Key, Value] : Fields.items()) Line[Key] = std::move(Value);
+  FOut << Line.dump() << '\n';
+  FOut.flush();
+}
+
+std::string TTranscript::Text(std::string_view Cp1252) { return support::Cp1252ToUtf8(Cp1252); }
+
+}  // namespace launcher::platform::headless

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/application.h"
+#include "platform/file_system.h"
+#include "platform/message_boxes.h"
+#include "platform/profile_store.h"
+#include "platform/tick_source.h"
+#include "platform/trace.h"
+
+namespace launcher::platform {
+
+// Every service of one platform backend. Each program creates exactly one and hands it down;
+// nothing in the core reaches the system any other way.
+class TPlatform {
+ public:
+  virtual ~TPlatform() = default;
+
+  virtual TApplication& Application() = 0;
+  virtual TMessageBoxes& MessageBoxes() = 0;
+  virtual TFileSystem& Files() = 0;
+  virtual TProfileStore& Profile() = 0;
+  virtual TTickSource& Ticks() = 0;
+  virtual TTraceSink& Trace() = 0;
+};
+
+}  // namespace launcher::platform

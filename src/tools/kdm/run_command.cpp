@@ -1,0 +1,197 @@
+#include "tools/kdm/run_command.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "main/launcher_main.h"
+#include "platform/headless/headless_platform.h"
+#include "support/text_helpers.h"
+
+namespace launcher::tools {
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::headless::THeadlessAnswer;
+using platform::headless::THeadlessOptions;
+using platform::posix::TDriveKind;
+
+// A fault in the options: the message says which option and why.
+class EBadOption : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::optional<TDriveKind> ParseDriveKind(const std::string& Text) {
+  const std::string Kind = support::UpperCaseAscii(Text);
+  if (Kind == "CDROM") return TDriveKind::CdRom;
+  if (Kind == "REMOVABLE") return TDriveKind::Removable;
+  if (Kind == "FIXED") return TDriveKind::Fixed;
+  if (Kind == "REMOTE") return TDriveKind::Remote;
+  if (Kind == "RAMDISK") return TDriveKind::RamDisk;
+  return std::nullopt;
+}
+
+// L=DIR[,KIND]
+void AddDrive(THeadlessOptions& Options, const std::string& Text) {
+  if (Text.size() < 3 || Text[1] != '=' || !std::isalpha(static_cast<unsigned char>(Text[0]))) {
+    throw EBadOption("--drive " + Text + ": expected L=DIR[,KIND]");
+  }
+  std::string Folder = Text.substr(2);
+  TDriveKind Kind = TDriveKind::CdRom;
+  if (std::size_t Comma = Folder.rfind(','); Comma != std::string::npos) {
+    if (auto Parsed = ParseDriveKind(Folder.substr(Comma + 1))) {
+      Kind = *Parsed;
+      Folder.resize(Comma);
+    }
+  }
+  std::error_code Error;
+  if (!fs::is_directory(Folder, Error)) {
+    throw EBadOption("--drive " + Text + ": no such folder: " + Folder);
+  }
+  Options.Drives.Add(Text[0], fs::absolute(Folder), Kind);
+}
+
+// BUTTON[@MS]
+THeadlessAnswer ParseAnswer(const std::string& Text) {
+  std::string Button = Text;
+  THeadlessAnswer Answer;
+  if (std::size_t At = Text.find('@'); At != std::string::npos) {
+    Button = Text.substr(0, At);
+    std::string Delay = Text.substr(At + 1);
+    char* End = nullptr;
+    long long Value = std::strtoll(Delay.c_str(), &End, 10);
+    if (Delay.empty() || *End != '\0' || Value < 0) {
+      throw EBadOption("--answer " + Text + ": the delay must be milliseconds");
+    }
+    Answer.DelayMs = Value;
+  }
+  const std::string Upper = support::UpperCaseAscii(Button);
+  if (Upper == "OK") {
+    Answer.Button = platform::TMessageAnswer::OK;
+  } else if (Upper == "CANCEL") {
+    Answer.Button = platform::TMessageAnswer::Cancel;
+  } else if (Upper == "RETRY") {
+    Answer.Button = platform::TMessageAnswer::Retry;
+  } else {
+    throw EBadOption("--answer " + Text + ": the button is OK, Cancel or Retry");
+  }
+  return Answer;
+}
+
+void ParseScreen(THeadlessOptions& Options, const std::string& Text) {
+  int Width = 0;
+  int Height = 0;
+  char X = 0;
+  std::istringstream In(Text);
+  if (!(In >> Width >> X >> Height) || (X != 'x' && X != 'X') || !In.eof() || Width <= 0 ||
+      Height <= 0) {
+    throw EBadOption("--screen " + Text + ": expected WIDTHxHEIGHT");
+  }
+  Options.ScreenWidth = Width;
+  Options.ScreenHeight = Height;
+}
+
+// A new, empty storage file for one run, removed when the run ends.
+class TTemporaryIni {
+ public:
+  TTemporaryIni() {
+    std::string Pattern = (fs::temp_directory_path() / "kdm-run-XXXXXX.ini").string();
+    int Handle = ::mkstemps(Pattern.data(), 4);
+    if (Handle < 0) throw EBadOption("cannot create a temporary storage file");
+    ::close(Handle);
+    FPath = Pattern;
+  }
+  TTemporaryIni(const TTemporaryIni&) = delete;
+  TTemporaryIni& operator=(const TTemporaryIni&) = delete;
+  ~TTemporaryIni() {
+    std::error_code Ignored;
+    fs::remove(FPath, Ignored);
+    fs::remove(FPath.string() + ".lock", Ignored);
+  }
+  const fs::path& Path() const { return FPath; }
+
+ private:
+  fs::path FPath;
+};
+
+}  // namespace
+
+TRunCommand::TRunCommand(CLI::App& Parent) {
+  FCommand = Parent.add_subcommand("run", "Run the launcher on the headless platform and print "
+                                          "what happens as JSON lines");
+  FCommand->add_option("--drive", FDrives,
+                       "Drive letter L is the host folder DIR; KIND is cdrom, removable, fixed, "
+                       "remote or ramdisk (default: D is the current folder, cdrom)")
+      ->type_name("L=DIR[,KIND]");
+  FCommand->add_option("--exe", FExe, "The launcher's own executable, as a Windows path")
+      ->capture_default_str();
+  FCommand->add_option("--ini", FIni,
+                       "The host file that serves as Zelk_Run.ini (default: a new temporary "
+                       "file, removed at exit)");
+  FCommand->add_option("--screen", FScreen, "The screen size")->type_name("WxH")->capture_default_str();
+  FCommand->add_option("--answer", FAnswers,
+                       "Answer the next message box with OK, Cancel or Retry, after MS "
+                       "milliseconds of virtual time; repeatable, used in order")
+      ->type_name("BUTTON[@MS]");
+  FCommand->add_option("--until", FUntil, "Stop at this virtual time (ms)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  FCommand->add_option("ARGUMENT", FArgument,
+                       "The launcher's own command-line argument (the script)");
+}
+
+int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
+  THeadlessOptions Options;
+  std::optional<TTemporaryIni> TemporaryIni;
+  try {
+    for (const std::string& Drive : FDrives) AddDrive(Options, Drive);
+    if (Options.Drives.Find('D') == nullptr && FDrives.empty()) {
+      Options.Drives.Add('D', fs::current_path(), TDriveKind::CdRom);
+    }
+    Options.ExeName = FExe;
+    ParseScreen(Options, FScreen);
+    for (const std::string& Answer : FAnswers) Options.Answers.push_back(ParseAnswer(Answer));
+    Options.UntilMs = FUntil;
+    Options.Arguments = FArgument;
+    if (FIni.empty()) {
+      TemporaryIni.emplace();
+      Options.IniFile = TemporaryIni->Path();
+    } else {
+      Options.IniFile = FIni;
+    }
+  } catch (const EBadOption& Fault) {
+    Err << "kdm run: " << Fault.what() << '\n';
+    return 2;
+  }
+
+  platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
+  main::RunLauncher(Platform);
+  Platform.Transcript().Write("end", {{"reason", Platform.Loop().EndReason()}});
+  return 0;
+}
+
+int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
+  CLI::App App{"kdm: tools for disc authors"};
+  App.require_subcommand(1);
+  TRunCommand Run(App);
+  try {
+    std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
+    App.parse(Reversed);
+  } catch (const CLI::ParseError& Error) {
+    if (Error.get_exit_code() == 0) {
+      Out << App.help(Error.get_name() == "--help" ? "" : "");
+      return 0;
+    }
+    Err << "kdm: " << Error.what() << '\n' << "Run with --help for the options.\n";
+    return 2;
+  }
+  if (Run.Chosen()) return Run.Execute(Out, Err);
+  return 2;
+}
+
+}  // namespace launcher::tools

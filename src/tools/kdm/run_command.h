@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+namespace launcher::tools {
+
+// `kdm run`: the real launcher on the headless platform, its transcript as JSON lines.
+class TRunCommand {
+ public:
+  explicit TRunCommand(CLI::App& Parent);
+
+  bool Chosen() const { return FCommand->parsed(); }
+  // Runs the launcher; 0 after a run, 2 for options that cannot be used.
+  int Execute(std::ostream& Out, std::ostream& Err) const;
+
+ private:
+  CLI::App* FCommand;
+  std::vector<std::string> FDrives;
+  std::string FExe = "D:\\Launcher.exe";
+  std::string FIni;
+  std::string FScreen = "1024x768";
+  std::vector<std::string> FAnswers;
+  long long FUntil = 5000;
+  std::vector<std::string> FArgument;
+};
+
+// The whole `kdm` command line, for the program and for tests.
+int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err);
+
+}  // namespace launcher::tools

@@ -1,0 +1,326 @@
+#include "support/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace launcher::support {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TIniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string Template = (fs::path(::testing::TempDir()) / "ini_file_test.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+    FDir = Template;
+    FPath = FDir / "Zelk_Run.ini";
+  }
+  void TearDown() override {
+    std::error_code Ignored;
+    fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add, Ignored);
+    fs::remove_all(FDir, Ignored);
+  }
+
+  void Put(const std::string& Bytes) const {
+    std::ofstream Out(FPath, std::ios::binary | std::ios::trunc);
+    Out << Bytes;
+  }
+  std::string Get() const {
+    std::ifstream In(FPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  }
+  std::set<std::string> Entries() const {
+    std::set<std::string> Names;
+    for (const auto& Entry : fs::directory_iterator(FDir)) {
+      Names.insert(Entry.path().filename().string());
+    }
+    return Names;
+  }
+
+  fs::path FDir;
+  fs::path FPath;
+};
+
+constexpr char kReadFixture[] =
+    "Orphan=before any section\n"
+    "; comment\n"
+    "[General]\n"
+    "Name=Alpha\n"
+    "  Spaced  =  padded value  \n"
+    "Tabbed\t=\tvalue with tabs\t\n"
+    "Quoted=\"quoted value\"\n"
+    "Inner=\"a\"b\"\n"
+    "Half=\"open\n"
+    "Empty=\n"
+    "Equals=a=b\n"
+    "NoEquals\n"
+    ";Commented=hidden\n"
+    "Dup=first\n"
+    "dup=second\n"
+    "  [ Spaced Section ]  \n"
+    "Key=spaced\n"
+    "[general]\n"
+    "Later=from the duplicate section\n"
+    "Name=Beta\n"
+    "[Other]\n"
+    "Name=Gamma\n"
+    "[Bytes]\n"
+    "Raw=caf\xE9 \xFF\x01\n";
+
+std::string WithCrlf(std::string_view Text) {
+  std::string Out;
+  for (char Ch : Text) {
+    if (Ch == '\n') Out += '\r';
+    Out += Ch;
+  }
+  return Out;
+}
+
+TEST_F(TIniFileTest, ReadingRules) {
+  struct TCase {
+    const char* FSection;
+    const char* FKey;
+    std::optional<std::string> FExpected;
+  };
+  const TCase Cases[] = {
+      {"General", "Name", "Alpha"},
+      {"GENERAL", "nAmE", "Alpha"},
+      {" General ", "\tName ", "Alpha"},
+      {"General", "Spaced", "padded value"},
+      {"General", "Tabbed", "value with tabs"},
+      {"General", "Quoted", "quoted value"},
+      {"General", "Inner", "a\"b"},
+      {"General", "Half", "\"open"},
+      {"General", "Empty", ""},
+      {"General", "Equals", "a=b"},
+      {"General", "NoEquals", std::nullopt},
+      {"General", "Commented", std::nullopt},
+      {"General", ";Commented", std::nullopt},
+      {"General", "Dup", "first"},
+      {"General", "Later", std::nullopt},  // only the first [General] block counts
+      {"General", "Missing", std::nullopt},
+      {"General", "", std::nullopt},
+      {"", "Orphan", std::nullopt},
+      {"spaced section", "KEY", "spaced"},
+      {"Other", "Name", "Gamma"},
+      {"Missing", "Name", std::nullopt},
+      {"Bytes", "Raw", "caf\xE9 \xFF\x01"},
+  };
+  for (const bool Crlf : {false, true}) {
+    Put(Crlf ? WithCrlf(kReadFixture) : std::string(kReadFixture));
+    TIniFileStore Store(FPath);
+    for (const TCase& Case : Cases) {
+      EXPECT_EQ(Store.ReadString(Case.FSection, Case.FKey), Case.FExpected)
+          << "[" << Case.FSection << "] " << Case.FKey << (Crlf ? " (CRLF)" : " (LF)");
+    }
+  }
+}
+
+TEST_F(TIniFileTest, MissingFileReadsAsNothing) {
+  TIniFileStore Store(FPath);
+  EXPECT_EQ(Store.ReadString("General", "Name"), std::nullopt);
+  EXPECT_FALSE(fs::exists(FPath));
+}
+
+TEST_F(TIniFileTest, WriteChangesOnlyItsOwnLine) {
+  struct TCase {
+    const char* FName;
+    std::optional<std::string> FBefore;  // nothing: the file does not exist yet
+    const char* FSection;
+    const char* FKey;
+    std::string FValue;
+    std::string FAfter;
+  };
+  const TCase Cases[] = {
+      {"replace in place keeps layout, spelling and the rest of a CRLF file",
+       "; top comment\r\n\r\n[First]\r\n  MyKey = old value  \r\nOther=1\r\n\r\n"
+       "; between\r\n[Second]\r\nx=y\r\n",
+       "FIRST", "mykey", "new",
+       "; top comment\r\n\r\n[First]\r\n  MyKey = new\r\nOther=1\r\n\r\n"
+       "; between\r\n[Second]\r\nx=y\r\n"},
+      {"replace touches only the first duplicate", "[S]\nk=1\nK=2\n[s]\nk=3\n", "S", "k", "9",
+       "[S]\nk=9\nK=2\n[s]\nk=3\n"},
+      {"replace with an empty value", "[S]\r\nk=1\r\n", "S", "k", "", "[S]\r\nk=\r\n"},
+      {"append after the last filled line, blank separators stay",
+       "[First]\r\nA=1\r\n; note\r\n\r\n\r\n[Second]\r\nB=2\r\n", "first", "C", "3",
+       "[First]\r\nA=1\r\n; note\r\nC=3\r\n\r\n\r\n[Second]\r\nB=2\r\n"},
+      {"append to an empty section", "[A]\n\n[B]\nx=1\n", "A", "k", "v", "[A]\nk=v\n\n[B]\nx=1\n"},
+      {"append to the last section of a file without a final newline", "[S]\nA=1", "S", "B", "2",
+       "[S]\nA=1\nB=2\n"},
+      {"append goes to the first of duplicate sections", "[S]\nA=1\n[S]\nB=2\n", "S", "C", "3",
+       "[S]\nA=1\nC=3\n[S]\nB=2\n"},
+      {"new section at the end of an LF file", "[S]\nA=1\n\n", "T", "K", "v",
+       "[S]\nA=1\n\n[T]\nK=v\n"},
+      {"new section after a missing final newline", "[S]\r\nA=1", "T", "K", "v",
+       "[S]\r\nA=1\r\n[T]\r\nK=v\r\n"},
+      {"keys before any section are not a section", "K=1\n", "S", "K", "2", "K=1\n[S]\nK=2\n"},
+      {"empty file gets CRLF", "", "Sec", "Key", "Val", "[Sec]\r\nKey=Val\r\n"},
+      {"new file gets CRLF", std::nullopt, "Sec", "Key", "Val", "[Sec]\r\nKey=Val\r\n"},
+      {"names are trimmed like on reading", "[S]\nA=1\n", " S ", "\tA ", "2", "[S]\nA=2\n"},
+      {"8-bit bytes are stored as they are", "[S]\n", "S\xE9", "K\xFF", "v\xE9\x80",
+       "[S]\n[S\xE9]\nK\xFF=v\xE9\x80\n"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.FName);
+    std::error_code Ignored;
+    fs::remove(FPath, Ignored);
+    if (Case.FBefore) Put(*Case.FBefore);
+    TIniFileStore Store(FPath);
+    ASSERT_TRUE(Store.WriteString(Case.FSection, Case.FKey, Case.FValue));
+    EXPECT_EQ(Get(), Case.FAfter);
+    EXPECT_EQ(Store.ReadString(Case.FSection, Case.FKey), Case.FValue);
+  }
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Zelk_Run.ini", "Zelk_Run.ini.lock"}))
+      << "temporary files left behind";
+}
+
+TEST_F(TIniFileTest, RefusesWhatCannotBeStoredSafely) {
+  using namespace std::string_literals;
+  struct TCase {
+    std::string FSection;
+    std::string FKey;
+    std::string FValue;
+  };
+  const TCase Cases[] = {
+      {"S\nX", "k", "v"},  {"S", "k\nX", "v"}, {"S", "k", "v\nX=1"}, {"S\r", "k", "v"},
+      {"S", "k\r", "v"},   {"S", "k", "v\r"},  {"S\0"s, "k", "v"},   {"S", "k\0"s, "v"},
+      {"S", "k", "v\0w"s}, {"S", "k=x", "v"},  {"S]", "k", "v"},     {"[S]", "k", "v"},
+      {"S", "", "v"},      {"S", "  ", "v"},   {"S", ";k", "v"},     {"S", " [k", "v"},
+  };
+  const std::string Before = "; keep\r\n[S]\r\nk=old\r\n";
+  for (const bool Exists : {true, false}) {
+    std::error_code Ignored;
+    fs::remove(FPath, Ignored);
+    if (Exists) Put(Before);
+    TIniFileStore Store(FPath);
+    for (const TCase& Case : Cases) {
+      EXPECT_FALSE(Store.WriteString(Case.FSection, Case.FKey, Case.FValue))
+          << "[" << Case.FSection << "] " << Case.FKey << "=" << Case.FValue;
+    }
+    if (Exists) {
+      EXPECT_EQ(Get(), Before);
+    } else {
+      EXPECT_FALSE(fs::exists(FPath));
+    }
+  }
+}
+
+TEST_F(TIniFileTest, WithoutLockFileReadsWorkAndWritesFail) {
+  Put("[S]\r\nk=v\r\n");
+  // A folder in the lock file's place cannot be opened as the lock, even by root.
+  fs::create_directory(FDir / "Zelk_Run.ini.lock");
+  TIniFileStore Store(FPath);
+  EXPECT_EQ(Store.ReadString("S", "k"), "v");
+  EXPECT_FALSE(Store.WriteString("S", "k", "new"));
+  EXPECT_FALSE(Store.WriteString("S", "other", "new"));
+  EXPECT_EQ(Get(), "[S]\r\nk=v\r\n");
+}
+
+TEST_F(TIniFileTest, UnreadableStoreIsNeverReplaced) {
+  fs::create_directory(FPath);
+  TIniFileStore Store(FPath);
+  EXPECT_EQ(Store.ReadString("S", "k"), std::nullopt);
+  EXPECT_FALSE(Store.WriteString("S", "k", "v"));
+  EXPECT_TRUE(fs::is_directory(FPath));
+}
+
+TEST_F(TIniFileTest, MissingFolderFailsQuietly) {
+  TIniFileStore Store(FDir / "no such folder" / "Zelk_Run.ini");
+  EXPECT_EQ(Store.ReadString("S", "k"), std::nullopt);
+  EXPECT_FALSE(Store.WriteString("S", "k", "v"));
+}
+
+TEST_F(TIniFileTest, ReplacementKeepsPermissionsAndLinks) {
+  Put("[S]\nk=1\n");
+  fs::permissions(FPath, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::path Link = FDir / "link.ini";
+  fs::create_symlink(FPath.filename(), Link);
+
+  TIniFileStore ThroughLink(Link);
+  ASSERT_TRUE(ThroughLink.WriteString("S", "k", "2"));
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_EQ(Get(), "[S]\nk=2\n");
+  EXPECT_EQ(fs::status(FPath).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(TIniFileTest, NewFileGetsUmaskPermissions) {
+  const mode_t Previous = ::umask(022);
+  TIniFileStore Store(FPath);
+  const bool Written = Store.WriteString("S", "k", "v");
+  ::umask(Previous);
+  ASSERT_TRUE(Written);
+  struct stat Info {};
+  ASSERT_EQ(::stat(FPath.c_str(), &Info), 0);
+  EXPECT_EQ(Info.st_mode & 0777, 0644u);
+}
+
+// Each writer has its own store object, as separate launchers would.
+bool WriteKeys(const fs::path& Path, char Prefix, int Count) {
+  TIniFileStore Store(Path);
+  bool Ok = true;
+  for (int I = 0; I < Count; ++I) {
+    Ok = Store.WriteString("Shared", Prefix + std::to_string(I), std::to_string(I)) && Ok;
+  }
+  return Ok;
+}
+
+void ExpectAllKeys(const fs::path& Path, int Count) {
+  TIniFileStore Store(Path);
+  int Missing = 0;
+  for (const char Prefix : {'A', 'B'}) {
+    for (int I = 0; I < Count; ++I) {
+      if (Store.ReadString("Shared", Prefix + std::to_string(I)) != std::to_string(I)) ++Missing;
+    }
+  }
+  EXPECT_EQ(Missing, 0);
+}
+
+constexpr int kKeysPerWriter = 1000;
+
+TEST_F(TIniFileTest, ConcurrentWriterProcessesAllLand) {
+  Put("; shared by two launchers\r\n[Shared]\r\n");
+  std::vector<pid_t> Children;
+  for (const char Prefix : {'A', 'B'}) {
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) ::_exit(WriteKeys(FPath, Prefix, kKeysPerWriter) ? 0 : 1);
+    Children.push_back(Child);
+  }
+  for (const pid_t Child : Children) {
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  }
+  ExpectAllKeys(FPath, kKeysPerWriter);
+  EXPECT_EQ(Get().rfind("; shared by two launchers\r\n[Shared]\r\nA", 0), 0u);
+  EXPECT_EQ(Entries(), (std::set<std::string>{"Zelk_Run.ini", "Zelk_Run.ini.lock"}));
+}
+
+TEST_F(TIniFileTest, ConcurrentWriterThreadsAllLand) {
+  bool OkA = false;
+  bool OkB = false;
+  std::thread WriterA([&] { OkA = WriteKeys(FPath, 'A', kKeysPerWriter); });
+  std::thread WriterB([&] { OkB = WriteKeys(FPath, 'B', kKeysPerWriter); });
+  WriterA.join();
+  WriterB.join();
+  EXPECT_TRUE(OkA);
+  EXPECT_TRUE(OkB);
+  ExpectAllKeys(FPath, kKeysPerWriter);
+}
+
+}  // namespace
+}  // namespace launcher::support
