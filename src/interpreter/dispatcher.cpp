@@ -59,8 +59,9 @@ bool TInterpreter::ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Tar
     ShowScriptError(Procedure, "Attempt to call methods of simple variable in line ", LineNumber);
     return false;
   }
-  TCommandCall Call{*this,      Procedure,  Target, support::UpperCaseAscii(Name),
-                    SplitParameters(Parameters), LineNumber, Outermost};
+  TCommandCall Call{
+      *this,      Procedure, Target, support::UpperCaseAscii(Name), SplitParameters(Parameters),
+      LineNumber, Outermost};
   if (auto* Reference = dynamic_cast<TObjectVariable*>(Call.Target)) {
     Call.Target = Reference->FObject;
   }

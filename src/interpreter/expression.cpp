@@ -173,7 +173,9 @@ std::pair<bool, std::string> TInterpreter::EvaluateCondition(std::string_view Co
         Error = "Comparison not valid";
       }
     } else if (LeftValue.IsNumber()) {
-      int Order = LeftValue.Number < RightValue.Number ? -1 : (LeftValue.Number > RightValue.Number ? 1 : 0);
+      int Order = LeftValue.Number < RightValue.Number
+                      ? -1
+                      : (LeftValue.Number > RightValue.Number ? 1 : 0);
       Value = Compare(Operator, Order);
     } else {
       Value = Compare(Operator, CompareBytes(LeftValue.Text, RightValue.Text));

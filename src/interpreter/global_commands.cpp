@@ -53,8 +53,7 @@ void SaveToIni(TCommandCall& Call) {
 void LoadFromIni(TCommandCall& Call) {
   if (!Call.HasCount(2)) return;
   int Entry = Call.Interpreter.IndexOfName(Call.Parameters[1]);
-  TNamedObject* Variable =
-      Entry < 0 ? nullptr : Call.Interpreter.Names().At(Entry).Object.get();
+  TNamedObject* Variable = Entry < 0 ? nullptr : Call.Interpreter.Names().At(Entry).Object.get();
   auto* Numeric = dynamic_cast<TNumericVariable*>(Variable);
   auto* Text = dynamic_cast<TStringVariable*>(Variable);
   if (Numeric == nullptr && Text == nullptr) {

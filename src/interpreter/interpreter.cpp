@@ -106,10 +106,10 @@ bool TInterpreter::RunProcedure(TScriptProcedure* Procedure, bool Outermost) {
 bool TInterpreter::CallProcedure(TScriptProcedure& Caller, int LineNumber,
                                  TScriptProcedure& Callee) {
   if (FRunDepth >= MaxRunDepth) {
-    ShowScriptError(Caller,
-                    "Procedure calls nested more than " + std::to_string(MaxRunDepth) +
-                        " deep in line ",
-                    LineNumber);
+    ShowScriptError(
+        Caller,
+        "Procedure calls nested more than " + std::to_string(MaxRunDepth) + " deep in line ",
+        LineNumber);
     return false;
   }
   return RunProcedure(&Callee, false);

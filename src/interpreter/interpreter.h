@@ -21,7 +21,7 @@ class TInterpreter {
  public:
   // Deepest nesting of procedure runs; a script that calls itself without end stops here with
   // an error box instead of exhausting the stack.
-  static constexpr int MaxRunDepth = 2000;
+  static constexpr int MaxRunDepth = 1000;
 
   explicit TInterpreter(platform::TPlatform& Platform);
   TInterpreter(const TInterpreter&) = delete;
@@ -80,6 +80,16 @@ class TInterpreter {
 
  private:
   void SplitProcedures();
+  // The statement forms, each in a frame of its own so that the frames of nested procedure
+  // calls stay small.
+  int ExecuteConditional(TScriptProcedure& Procedure, int Index, const std::string& Line);
+  int ExecuteStatement(TScriptProcedure& Procedure, const std::string& Line, int LineNumber);
+  int CreateVariable(TScriptProcedure& Procedure, const std::string& Name,
+                     const std::string& ValueText, int LineNumber);
+  int AssignProperty(TScriptProcedure& Procedure, TNamedObject* Object, const std::string& Property,
+                     const std::string& ValueText, int LineNumber);
+  int AssignVariable(TScriptProcedure& Procedure, TNamedObject* Variable, const std::string& Name,
+                     const std::string& ValueText, int LineNumber);
 
   platform::TPlatform& FPlatform;
   bool FCloseRequested = false;

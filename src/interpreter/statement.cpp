@@ -93,36 +93,42 @@ int TInterpreter::ExecuteLine(TScriptProcedure& P, int Index) {
     return -1;
   }
   if (L.empty()) return N;
+  if (L.starts_with("IF ")) return ExecuteConditional(P, Index, L);
+  return ExecuteStatement(P, L, N);
+}
 
-  if (L.starts_with("IF ")) {
-    std::string Condition = L.substr(3);
-    if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
-    // Only an IF or ENDIF in the first column of a line counts for the matching.
-    int Depth = 1;
-    int Match = -1;
-    for (int J = Index + 1; J < P.FLineCount && Match < 0; ++J) {
-      std::string Raw = GetProcedureLine(P, J);
-      if (StartsWithIgnoreCase(Raw, "IF ")) ++Depth;
-      if (StartsWithIgnoreCase(Raw, "ENDIF") && --Depth == 0) Match = J;
-    }
-    if (Match < 0) {
-      ShowScriptError(P, "Invalid IF...ENDIF structure starting at line ", N);
-      return -1;
-    }
-    auto [Holds, Error] = EvaluateCondition(Condition);
-    if (Holds) return N;
-    if (Error.empty()) return Match + 1;
-    ShowScriptError(P, Error + " - line ", N);
+int TInterpreter::ExecuteConditional(TScriptProcedure& P, int Index, const std::string& L) {
+  const int N = Index + 1;
+  std::string Condition = L.substr(3);
+  if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
+  // Only an IF or ENDIF in the first column of a line counts for the matching.
+  int Depth = 1;
+  int Match = -1;
+  for (int J = Index + 1; J < P.FLineCount && Match < 0; ++J) {
+    const std::string& Raw = FLines[static_cast<std::size_t>(P.FFirstLine + J)];
+    if (StartsWithIgnoreCase(Raw, "IF ")) ++Depth;
+    if (StartsWithIgnoreCase(Raw, "ENDIF") && --Depth == 0) Match = J;
+  }
+  if (Match < 0) {
+    ShowScriptError(P, "Invalid IF...ENDIF structure starting at line ", N);
     return -1;
   }
+  auto [Holds, Error] = EvaluateCondition(Condition);
+  if (Holds) return N;
+  if (Error.empty()) return Match + 1;
+  ShowScriptError(P, Error + " - line ", N);
+  return -1;
+}
 
+int TInterpreter::ExecuteStatement(TScriptProcedure& P, const std::string& L, int N) {
   const int Dot = CharPosOutsideQuotes('.', L);
   const int Equals = CharPosOutsideQuotes('=', L);
-  std::string Name = L;
+  std::size_t NameLength = L.size();
   if (Dot > 0 || Equals > 0) {
     int Cut = (Dot > 0 && Equals > 0) ? std::min(Dot, Equals) : std::max(Dot, Equals);
-    Name = L.substr(0, static_cast<std::size_t>(Cut - 1));
+    NameLength = static_cast<std::size_t>(Cut - 1);
   }
+  const std::string_view Name = std::string_view(L).substr(0, NameLength);
   const bool PropertyForm = Dot > 0 && Equals > 0 && Dot < Equals;
   const int Entry = IndexOfName(Name);
 
@@ -130,61 +136,74 @@ int TInterpreter::ExecuteLine(TScriptProcedure& P, int Index) {
     auto [Command, Parameters] = SplitAtFirstSpace(L);
     return ExecuteCommand(P, nullptr, Command, Parameters, N, false) ? N : -1;
   }
-
   if (Entry < 0) {
     if (PropertyForm) {
       ShowScriptError(P, "Invalid variable name in line ", N);
       return -1;
     }
-    TScriptValue Value = EvaluateOperand(TrimSpaces(L.substr(static_cast<std::size_t>(Equals))));
-    if (Value.IsError()) {
-      ShowScriptError(P, "Expression not understood - line ", N);
-      return -1;
-    }
-    AddNamedObject(Name, NewVariable(Name, Value));
-    // The launcher identity is applied when the LAUNCHERID variable is created, together with
-    // the identity mutex.
-    return N;
+    return CreateVariable(P, std::string(Name), L.substr(static_cast<std::size_t>(Equals)), N);
   }
 
   TNamedObject* Object = FNames.At(Entry).Object.get();
-
   if (PropertyForm) {
     // Neither the property name nor the value is trimmed: OBJ.LEFT = 10 names no property.
-    std::string Property =
-        L.substr(static_cast<std::size_t>(Dot), static_cast<std::size_t>(Equals - Dot - 1));
-    TScriptValue Value = EvaluateOperand(std::string_view(L).substr(static_cast<std::size_t>(Equals)));
-    if (Value.IsError()) {
-      ShowScriptError(P, "Expression not understood - line ", N);
-      return -1;
-    }
-    return WriteProperty(P, Object, Property, N, Value) ? N : -1;
+    return AssignProperty(
+        P, Object,
+        L.substr(static_cast<std::size_t>(Dot), static_cast<std::size_t>(Equals - Dot - 1)),
+        L.substr(static_cast<std::size_t>(Equals)), N);
   }
-
   if (Equals > 0) {
-    TScriptValue Value = EvaluateOperand(TrimSpaces(L.substr(static_cast<std::size_t>(Equals))));
-    if (Value.IsError()) {
-      ShowScriptError(P, "Expression not understood - line ", N);
-      return -1;
-    }
-    if (!SameKind(Object, Value)) {
-      ShowScriptError(P, "Variable (\"" + Name + "\") previously set to a different type - line ",
-                      N);
-      return -1;
-    }
-    Assign(Object, Value);
-    return N;
+    return AssignVariable(P, Object, std::string(Name), L.substr(static_cast<std::size_t>(Equals)),
+                          N);
   }
-
   if (auto* Procedure = dynamic_cast<TScriptProcedure*>(Object)) {
     return CallProcedure(P, N, *Procedure) ? N : -1;
   }
   if (Dot > 0) {
-    auto [Method, Parameters] = SplitAtFirstSpace(std::string_view(L).substr(static_cast<std::size_t>(Dot)));
+    auto [Method, Parameters] =
+        SplitAtFirstSpace(std::string_view(L).substr(static_cast<std::size_t>(Dot)));
     return ExecuteCommand(P, Object, Method, Parameters, N, false) ? N : -1;
   }
   ShowScriptError(P, "Procedure name or method call expected - line ", N);
   return -1;
+}
+
+int TInterpreter::CreateVariable(TScriptProcedure& P, const std::string& Name,
+                                 const std::string& ValueText, int N) {
+  TScriptValue Value = EvaluateOperand(TrimSpaces(ValueText));
+  if (Value.IsError()) {
+    ShowScriptError(P, "Expression not understood - line ", N);
+    return -1;
+  }
+  AddNamedObject(Name, NewVariable(Name, Value));
+  // The launcher identity is applied when the LAUNCHERID variable is created, together with
+  // the identity mutex.
+  return N;
+}
+
+int TInterpreter::AssignProperty(TScriptProcedure& P, TNamedObject* Object,
+                                 const std::string& Property, const std::string& ValueText, int N) {
+  TScriptValue Value = EvaluateOperand(ValueText);
+  if (Value.IsError()) {
+    ShowScriptError(P, "Expression not understood - line ", N);
+    return -1;
+  }
+  return WriteProperty(P, Object, Property, N, Value) ? N : -1;
+}
+
+int TInterpreter::AssignVariable(TScriptProcedure& P, TNamedObject* Variable,
+                                 const std::string& Name, const std::string& ValueText, int N) {
+  TScriptValue Value = EvaluateOperand(TrimSpaces(ValueText));
+  if (Value.IsError()) {
+    ShowScriptError(P, "Expression not understood - line ", N);
+    return -1;
+  }
+  if (!SameKind(Variable, Value)) {
+    ShowScriptError(P, "Variable (\"" + Name + "\") previously set to a different type - line ", N);
+    return -1;
+  }
+  Assign(Variable, Value);
+  return N;
 }
 
 }  // namespace launcher::interpreter

@@ -11,8 +11,7 @@ namespace launcher::interpreter {
 
 class TNumericVariable final : public TNamedObject {
  public:
-  TNumericVariable(std::string Name, std::int32_t Value)
-      : FValue(Value), FName(std::move(Name)) {}
+  TNumericVariable(std::string Name, std::int32_t Value) : FValue(Value), FName(std::move(Name)) {}
 
   std::int32_t FValue;
   std::string FName;

@@ -96,12 +96,18 @@ TEST(AsciiCaseTest, CompareOrdersNamesWithoutCase) {
     int Sign;
   };
   const TCompareCase Cases[] = {
-      {"abc", "ABC", 0},   {"", "", 0},       {"abc", "abd", -1}, {"ABD", "abc", 1},
-      {"ab", "abc", -1},                                       // a proper prefix sorts first
-      {"abc", "AB", 1},    {"", "a", -1},     {"Z", "_", -1},  // letters fold to upper case before
-                                                               // comparing: 'Z' < '_'
-      {"z", "_", -1},      {"a", "\xe9", -1},  // high bytes compare unsigned, above ASCII
-      {"\xe9", "\xc9", 1},                     // and are not folded
+      {"abc", "ABC", 0},
+      {"", "", 0},
+      {"abc", "abd", -1},
+      {"ABD", "abc", 1},
+      {"ab", "abc", -1},  // a proper prefix sorts first
+      {"abc", "AB", 1},
+      {"", "a", -1},
+      {"Z", "_", -1},  // letters fold to upper case before
+                       // comparing: 'Z' < '_'
+      {"z", "_", -1},
+      {"a", "\xe9", -1},    // high bytes compare unsigned, above ASCII
+      {"\xe9", "\xc9", 1},  // and are not folded
   };
   for (const auto& Case : Cases) {
     const int Result = CompareTextAscii(Case.A, Case.B);

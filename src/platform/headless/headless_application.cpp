@@ -43,8 +43,7 @@ class THeadlessTimer final : public TTimer {
 };
 
 THeadlessApplication::THeadlessApplication(TTranscript& Transcript, std::string ExeName,
-                                           std::vector<std::string> Arguments,
-                                           std::int64_t UntilMs)
+                                           std::vector<std::string> Arguments, std::int64_t UntilMs)
     : FTranscript(Transcript),
       FExeName(std::move(ExeName)),
       FArguments(std::move(Arguments)),

@@ -17,7 +17,8 @@ class TTranscript {
   TTranscript(std::ostream& Out, std::function<std::int64_t()> Clock)
       : FOut(Out), FClock(std::move(Clock)) {}
 
-  void Write(std::string_view Event, nlohmann::ordered_json Fields = nlohmann::ordered_json::object());
+  void Write(std::string_view Event,
+             nlohmann::ordered_json Fields = nlohmann::ordered_json::object());
 
   // A core text as a JSON string.
   static std::string Text(std::string_view Cp1252);

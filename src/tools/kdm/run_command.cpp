@@ -122,22 +122,29 @@ class TTemporaryIni {
 }  // namespace
 
 TRunCommand::TRunCommand(CLI::App& Parent) {
-  FCommand = Parent.add_subcommand("run", "Run the launcher on the headless platform and print "
-                                          "what happens as JSON lines");
-  FCommand->add_option("--drive", FDrives,
-                       "Drive letter L is the host folder DIR; KIND is cdrom, removable, fixed, "
-                       "remote or ramdisk (default: D is the current folder, cdrom)")
-      ->type_name("L=DIR[,KIND]");
+  FCommand = Parent.add_subcommand("run",
+                                   "Run the launcher on the headless platform and print "
+                                   "what happens as JSON lines");
+  FCommand
+      ->add_option("--drive", FDrives,
+                   "Drive letter L is the host folder DIR; KIND is cdrom, removable, fixed, "
+                   "remote or ramdisk (default: D is the current folder, cdrom)")
+      ->type_name("L=DIR[,KIND]")
+      ->allow_extra_args(false);
   FCommand->add_option("--exe", FExe, "The launcher's own executable, as a Windows path")
       ->capture_default_str();
   FCommand->add_option("--ini", FIni,
                        "The host file that serves as Zelk_Run.ini (default: a new temporary "
                        "file, removed at exit)");
-  FCommand->add_option("--screen", FScreen, "The screen size")->type_name("WxH")->capture_default_str();
-  FCommand->add_option("--answer", FAnswers,
-                       "Answer the next message box with OK, Cancel or Retry, after MS "
-                       "milliseconds of virtual time; repeatable, used in order")
-      ->type_name("BUTTON[@MS]");
+  FCommand->add_option("--screen", FScreen, "The screen size")
+      ->type_name("WxH")
+      ->capture_default_str();
+  FCommand
+      ->add_option("--answer", FAnswers,
+                   "Answer the next message box with OK, Cancel or Retry, after MS "
+                   "milliseconds of virtual time; repeatable, used in order")
+      ->type_name("BUTTON[@MS]")
+      ->allow_extra_args(false);
   FCommand->add_option("--until", FUntil, "Stop at this virtual time (ms)")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
