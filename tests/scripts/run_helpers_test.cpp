@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "kdm_runner.h"
@@ -72,6 +74,17 @@ TEST(KdmRunStorage, SavedValuesReachALaterRunAndTheRestOfTheFileStays) {
   Load.push_back("load.kdm");
   TKdmResult Result = RunKdm(Load);
   EXPECT_NE(Result.Out.find(R"("text":"loaded")"), std::string::npos) << Result.Out;
+}
+
+TEST(KdmRunStart, AScriptThatCannotBeReadIsReportedAndNothingRuns) {
+  TScratchFolder Disc;
+  // A pipe is found by the directory search but is no file that can be read.
+  ASSERT_EQ(::mkfifo((Disc.Path() / "launcher.kdm").c_str(), 0600), 0);
+  TKdmResult Result = RunKdm({"run", "--drive", "D=" + Disc.Path().string(), "--until", "500"});
+  EXPECT_EQ(Result.Out,
+            "{\"t\":0,\"ev\":\"title\",\"text\":\" \"}\n"
+            "{\"t\":100,\"ev\":\"report\",\"text\":\"Cannot open file \\\"D:\\\\launcher.kdm\\\"\"}\n"
+            "{\"t\":500,\"ev\":\"end\",\"reason\":\"until\"}\n");
 }
 
 }  // namespace
