@@ -70,16 +70,15 @@ TScriptValue TInterpreter::EvaluateOperand(std::string_view Text) {
 
   if (std::size_t Dot = Text.find('.'); Dot != std::string_view::npos) {
     std::string_view ObjectName = Text.substr(0, Dot);
-    int Entry = IndexOfName(ObjectName);
-    if (Entry < 0) {
+    TNamedObject* Object = FindObject(ObjectName);
+    if (Object == nullptr) {
       throw EScriptRuntimeError("Object \"" + std::string(ObjectName) + "\" does not exist");
     }
-    return ReadProperty(FNames.At(Entry).Object.get(), Text.substr(Dot + 1));
+    return ReadProperty(Object, Text.substr(Dot + 1));
   }
 
-  int Entry = IndexOfName(Text);
-  if (Entry < 0) return TScriptValue::MakeError();
-  TNamedObject* Object = FNames.At(Entry).Object.get();
+  TNamedObject* Object = FindObject(Text);
+  if (Object == nullptr) return TScriptValue::MakeError();
   if (auto* Numeric = dynamic_cast<TNumericVariable*>(Object)) {
     return TScriptValue::MakeNumber(Numeric->FValue);
   }
@@ -108,13 +107,12 @@ std::pair<bool, std::string> TInterpreter::EvaluateCondition(std::string_view Co
   auto Evaluate = [this](const std::string& Operand, std::string& Failure) {
     if (!Operand.empty() && Operand.front() != '"') {
       if (std::size_t Dot = Operand.find('.'); Dot != std::string::npos) {
-        int Entry = IndexOfName(std::string_view(Operand).substr(0, Dot));
-        if (Entry < 0) {
+        TNamedObject* Object = FindObject(std::string_view(Operand).substr(0, Dot));
+        if (Object == nullptr) {
           Failure = "Unknown object";
           return TScriptValue::MakeError();
         }
-        TScriptValue Value =
-            ReadProperty(FNames.At(Entry).Object.get(), std::string_view(Operand).substr(Dot + 1));
+        TScriptValue Value = ReadProperty(Object, std::string_view(Operand).substr(Dot + 1));
         if (Value.IsError()) Failure = "Expression not understood";
         return Value;
       }

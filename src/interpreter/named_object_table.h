@@ -1,9 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "interpreter/named_object.h"
 
@@ -11,30 +11,35 @@ namespace launcher::interpreter {
 
 // The one table from name to object, kept sorted by name; names compare without regard to
 // ASCII letter case. Adding a name that is present re-points its entry to the new object.
+// Lookups, additions and removals cost the logarithm of the table's size, so scripts with a
+// great many names load, run and close in good time.
 class TNamedObjectTable {
  public:
-  struct TEntry {
-    std::string Name;  // as it was first given
-    std::shared_ptr<TNamedObject> Object;
+  struct TNameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view Left, std::string_view Right) const;
   };
+  using TEntries = std::map<std::string, std::shared_ptr<TNamedObject>, TNameLess>;
 
   int Count() const { return static_cast<int>(FEntries.size()); }
-  const TEntry& At(int Index) const { return FEntries[static_cast<std::size_t>(Index)]; }
+  bool Empty() const { return FEntries.empty(); }
+  // In name order.
+  TEntries::const_iterator begin() const { return FEntries.begin(); }
+  TEntries::const_iterator end() const { return FEntries.end(); }
 
-  // The entry's index, or -1.
-  int IndexOfName(std::string_view Name) const;
-  // Adds the name, or re-points the existing entry; returns the entry's index and hands back
-  // the object the entry referred to before (null for a new entry).
-  int Add(std::string_view Name, std::shared_ptr<TNamedObject> Object,
-          std::shared_ptr<TNamedObject>* Replaced = nullptr);
-  // Removes the entry and hands its object to the caller.
-  std::shared_ptr<TNamedObject> Remove(int Index);
+  // The object under Name, or null.
+  TNamedObject* Find(std::string_view Name) const;
+  // Adds the name, or re-points the existing entry (whose name keeps the spelling it was first
+  // given) and hands back the object it referred to before.
+  void Add(std::string_view Name, std::shared_ptr<TNamedObject> Object,
+           std::shared_ptr<TNamedObject>* Replaced = nullptr);
+  // Removes the entry and hands its object to the caller; null when the name is absent.
+  std::shared_ptr<TNamedObject> Remove(std::string_view Name);
+  // Removes the first entry in name order; the table must not be empty.
+  std::shared_ptr<TNamedObject> RemoveFirst();
 
  private:
-  // The index of the first entry whose name is not less than Name.
-  std::size_t LowerBound(std::string_view Name) const;
-
-  std::vector<TEntry> FEntries;
+  TEntries FEntries;
 };
 
 }  // namespace launcher::interpreter

@@ -130,13 +130,13 @@ int TInterpreter::ExecuteStatement(TScriptProcedure& P, const std::string& L, in
   }
   const std::string_view Name = std::string_view(L).substr(0, NameLength);
   const bool PropertyForm = Dot > 0 && Equals > 0 && Dot < Equals;
-  const int Entry = IndexOfName(Name);
+  TNamedObject* Object = FindObject(Name);
 
-  if (Entry < 0 && Equals == 0) {
+  if (Object == nullptr && Equals == 0) {
     auto [Command, Parameters] = SplitAtFirstSpace(L);
     return ExecuteCommand(P, nullptr, Command, Parameters, N, false) ? N : -1;
   }
-  if (Entry < 0) {
+  if (Object == nullptr) {
     if (PropertyForm) {
       ShowScriptError(P, "Invalid variable name in line ", N);
       return -1;
@@ -144,7 +144,6 @@ int TInterpreter::ExecuteStatement(TScriptProcedure& P, const std::string& L, in
     return CreateVariable(P, std::string(Name), L.substr(static_cast<std::size_t>(Equals)), N);
   }
 
-  TNamedObject* Object = FNames.At(Entry).Object.get();
   if (PropertyForm) {
     // Neither the property name nor the value is trimmed: OBJ.LEFT = 10 names no property.
     return AssignProperty(

@@ -64,8 +64,7 @@ TEST_F(InterpreterTest, CutsSectionsIntoProcedures) {
 TEST_F(InterpreterTest, AnObjectThatLostItsNameStaysValidForWhatRefersToIt) {
   Load("[Start]\nRef=Helper\n[Helper]\nMESSAGE \"helper\"\n[Make]\nHelper=1");
   ASSERT_TRUE(Run("Start"));
-  auto* Ref = dynamic_cast<TObjectVariable*>(
-      FInterpreter->Names().At(FInterpreter->IndexOfName("REF")).Object.get());
+  auto* Ref = dynamic_cast<TObjectVariable*>(FInterpreter->FindObject("REF"));
   ASSERT_NE(Ref, nullptr);
   TNamedObject* Helper = Ref->FObject;
   // A new object takes the name over; the variable's object lives on, still a procedure.
@@ -83,7 +82,7 @@ TEST_F(InterpreterTest, LoadingAScriptDisposesOfTheOldOne) {
   Load("[Start]\nX=1\n[Old]");
   ASSERT_TRUE(Run("Start"));
   Load("[New]");
-  EXPECT_EQ(FInterpreter->IndexOfName("X"), -1);
+  EXPECT_EQ(FInterpreter->FindObject("X"), nullptr);
   EXPECT_EQ(FInterpreter->FindProcedure("Old"), nullptr);
   EXPECT_NE(FInterpreter->FindProcedure("New"), nullptr);
 }
@@ -101,8 +100,8 @@ TEST_F(InterpreterTest, ACloseRequestStopsNestedRunsAndOnlyTheOutermostCallsTheH
   EXPECT_TRUE(Run("Start"));
   EXPECT_EQ(Closes, 1);
   EXPECT_FALSE(FInterpreter->CloseRequested());
-  EXPECT_EQ(FInterpreter->IndexOfName("X"), -1);
-  EXPECT_EQ(FInterpreter->IndexOfName("Y"), -1);
+  EXPECT_EQ(FInterpreter->FindObject("X"), nullptr);
+  EXPECT_EQ(FInterpreter->FindObject("Y"), nullptr);
 
   // A run that is not outermost leaves the request for the outermost run.
   FInterpreter->RequestClose();

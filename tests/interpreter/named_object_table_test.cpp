@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/text_helpers.h"
-
 namespace launcher::interpreter {
 namespace {
 
@@ -14,28 +12,29 @@ TEST(NamedObjectTable, KeepsNamesSortedAndFindsThemWithoutRegardToCase) {
   for (const char* Name : {"Menu", "about", "Zeta", "_x", "b2"}) {
     Table.Add(Name, std::make_shared<TThing>());
   }
-  ASSERT_EQ(Table.Count(), 5);
-  for (int I = 1; I < Table.Count(); ++I) {
-    EXPECT_LT(support::UpperCaseAscii(Table.At(I - 1).Name),
-              support::UpperCaseAscii(Table.At(I).Name));
-  }
-  EXPECT_EQ(Table.IndexOfName("MENU"), Table.IndexOfName("menu"));
-  EXPECT_GE(Table.IndexOfName("ABOUT"), 0);
-  EXPECT_EQ(Table.IndexOfName("Men"), -1);
-  EXPECT_EQ(Table.IndexOfName(""), -1);
+  std::vector<std::string> Order;
+  for (const auto& [Name, Object] : Table) Order.push_back(Name);
+  EXPECT_EQ(Order, (std::vector<std::string>{"about", "b2", "Menu", "Zeta", "_x"}));
+  EXPECT_EQ(Table.Find("MENU"), Table.Find("menu"));
+  EXPECT_NE(Table.Find("ABOUT"), nullptr);
+  EXPECT_EQ(Table.Find("Men"), nullptr);
+  EXPECT_EQ(Table.Find(""), nullptr);
 }
 
 TEST(NamedObjectTable, AddingAPresentNameRepointsTheEntryAndHandsBackTheOldObject) {
   TNamedObjectTable Table;
   auto First = std::make_shared<TThing>();
   auto Second = std::make_shared<TThing>();
-  int Index = Table.Add("Menu", First);
+  Table.Add("Menu", First);
   std::shared_ptr<TNamedObject> Replaced;
-  EXPECT_EQ(Table.Add("MENU", Second, &Replaced), Index);
-  EXPECT_EQ(Table.Count(), 1);
-  EXPECT_EQ(Table.At(Index).Name, "Menu");  // the first spelling stays
-  EXPECT_EQ(Table.At(Index).Object, Second);
+  Table.Add("MENU", Second, &Replaced);
+  ASSERT_EQ(Table.Count(), 1);
+  EXPECT_EQ(Table.begin()->first, "Menu");  // the first spelling stays
+  EXPECT_EQ(Table.Find("menu"), Second.get());
   EXPECT_EQ(Replaced, First);
+  EXPECT_EQ(Table.Remove("mEnU"), Second);
+  EXPECT_TRUE(Table.Empty());
+  EXPECT_EQ(Table.Remove("Menu"), nullptr);
 }
 
 }  // namespace
