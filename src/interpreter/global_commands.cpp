@@ -52,8 +52,7 @@ void SaveToIni(TCommandCall& Call) {
 
 void LoadFromIni(TCommandCall& Call) {
   if (!Call.HasCount(2)) return;
-  int Entry = Call.Interpreter.IndexOfName(Call.Parameters[1]);
-  TNamedObject* Variable = Entry < 0 ? nullptr : Call.Interpreter.Names().At(Entry).Object.get();
+  TNamedObject* Variable = Call.Interpreter.FindObject(Call.Parameters[1]);
   auto* Numeric = dynamic_cast<TNumericVariable*>(Variable);
   auto* Text = dynamic_cast<TStringVariable*>(Variable);
   if (Numeric == nullptr && Text == nullptr) {
@@ -72,9 +71,7 @@ void LoadFromIni(TCommandCall& Call) {
 }
 
 void CloseLauncher(TCommandCall& Call) {
-  if (TScriptProcedure* Close = Call.Interpreter.FindProcedure("Launcher_Close")) {
-    Call.Interpreter.CallProcedure(Call.Procedure, Call.LineNumber, *Close);
-  }
+  Call.Interpreter.RunLauncherClose(Call.Procedure, Call.LineNumber);
   Call.Interpreter.RequestClose();
   Call.Handled = true;
 }

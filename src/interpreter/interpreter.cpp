@@ -52,29 +52,29 @@ void TInterpreter::SplitProcedures() {
   if (Open != nullptr) Open->FLineCount = LineCount - Open->FFirstLine;
 }
 
-int TInterpreter::AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object) {
+void TInterpreter::AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object) {
   std::shared_ptr<TNamedObject> Replaced;
-  int Index = FNames.Add(Name, std::move(Object), &Replaced);
+  FNames.Add(Name, std::move(Object), &Replaced);
   if (Replaced) FDisplaced.push_back(std::move(Replaced));
-  return Index;
 }
 
 TScriptProcedure* TInterpreter::FindProcedure(std::string_view Name) const {
-  int Index = FNames.IndexOfName(Name);
-  if (Index < 0) return nullptr;
-  return dynamic_cast<TScriptProcedure*>(FNames.At(Index).Object.get());
+  return dynamic_cast<TScriptProcedure*>(FNames.Find(Name));
 }
 
-void TInterpreter::RemoveEntry(int Index) {
+void TInterpreter::RemoveEntry(std::string_view Name) {
   // The entry leaves the table before its object goes, so that nothing the object does while
   // it is disposed of finds it by name.
-  std::shared_ptr<TNamedObject> Object = FNames.Remove(Index);
+  std::shared_ptr<TNamedObject> Object = FNames.Remove(Name);
   Object.reset();
 }
 
 void TInterpreter::DisposeAll() {
   // Windows come first once the script can create them; until then the table holds none.
-  while (FNames.Count() > 0) RemoveEntry(0);
+  while (!FNames.Empty()) {
+    std::shared_ptr<TNamedObject> Object = FNames.RemoveFirst();
+    Object.reset();
+  }
   FDisplaced.clear();
 }
 
@@ -113,6 +113,19 @@ bool TInterpreter::CallProcedure(TScriptProcedure& Caller, int LineNumber,
     return false;
   }
   return RunProcedure(&Callee, false);
+}
+
+void TInterpreter::RunLauncherClose(TScriptProcedure& Caller, int LineNumber) {
+  TScriptProcedure* Close = FindProcedure("Launcher_Close");
+  if (Close == nullptr || FRunningLauncherClose) return;
+  FRunningLauncherClose = true;
+  try {
+    CallProcedure(Caller, LineNumber, *Close);
+  } catch (...) {
+    FRunningLauncherClose = false;
+    throw;
+  }
+  FRunningLauncherClose = false;
 }
 
 void TInterpreter::ShowScriptError(const TScriptProcedure& Procedure, const std::string& Message,

@@ -32,10 +32,12 @@ class TInterpreter {
   // procedures. A file that cannot be read raises platform::EFileError.
   void LoadScript(const std::string& FileName);
 
-  int IndexOfName(std::string_view Name) const { return FNames.IndexOfName(Name); }
-  int AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object);
+  // The object under Name, or null.
+  TNamedObject* FindObject(std::string_view Name) const { return FNames.Find(Name); }
+  void AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object);
   TScriptProcedure* FindProcedure(std::string_view Name) const;
-  void RemoveEntry(int Index);
+  // Removes the entry, then disposes of its object.
+  void RemoveEntry(std::string_view Name);
   // Removes every entry: windows first, then everything else.
   void DisposeAll();
   const TNamedObjectTable& Names() const { return FNames; }
@@ -77,6 +79,9 @@ class TInterpreter {
                        int LineNumber);
   // Runs Callee from a statement of Caller at LineNumber, within the nesting limit.
   bool CallProcedure(TScriptProcedure& Caller, int LineNumber, TScriptProcedure& Callee);
+  // Runs the script's "Launcher_Close" procedure, if it has one, before the launcher closes.
+  // A close asked for by Launcher_Close itself does not run it again.
+  void RunLauncherClose(TScriptProcedure& Caller, int LineNumber);
 
  private:
   void SplitProcedures();
@@ -100,6 +105,7 @@ class TInterpreter {
   // them until everything is disposed of.
   std::vector<std::shared_ptr<TNamedObject>> FDisplaced;
   int FRunDepth = 0;
+  bool FRunningLauncherClose = false;
 };
 
 }  // namespace launcher::interpreter

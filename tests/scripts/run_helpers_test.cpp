@@ -81,10 +81,11 @@ TEST(KdmRunStart, AScriptThatCannotBeReadIsReportedAndNothingRuns) {
   // A pipe is found by the directory search but is no file that can be read.
   ASSERT_EQ(::mkfifo((Disc.Path() / "launcher.kdm").c_str(), 0600), 0);
   TKdmResult Result = RunKdm({"run", "--drive", "D=" + Disc.Path().string(), "--until", "500"});
-  EXPECT_EQ(Result.Out,
-            "{\"t\":0,\"ev\":\"title\",\"text\":\" \"}\n"
-            "{\"t\":100,\"ev\":\"report\",\"text\":\"Cannot open file \\\"D:\\\\launcher.kdm\\\"\"}\n"
-            "{\"t\":500,\"ev\":\"end\",\"reason\":\"until\"}\n");
+  EXPECT_EQ(
+      Result.Out,
+      "{\"t\":0,\"ev\":\"title\",\"text\":\" \"}\n"
+      "{\"t\":100,\"ev\":\"report\",\"text\":\"Cannot open file \\\"D:\\\\launcher.kdm\\\"\"}\n"
+      "{\"t\":500,\"ev\":\"end\",\"reason\":\"until\"}\n");
 }
 
 }  // namespace

@@ -206,6 +206,10 @@ const TMessageCase Cases[] = {
     {"SaveToIniCount",
      "[Start]\nSAVETOINI \"k\"",
      {"Incorrect number of parameters in line 1" + Of("Start")}},
+    {"CloseLauncherInsideLauncherCloseDoesNotRunItAgain",
+     "[Start]\nCLOSELAUNCHER\n[Launcher_Close]\nMESSAGE \"closing\"\nCLOSELAUNCHER\nMESSAGE \"not "
+     "shown\"",
+     {"closing"}},
     {"UnknownCommand",
      "[Start]\nFROB MENU",
      {"Specified method or procedure not supported in line 1" + Of("Start")}},

@@ -143,7 +143,11 @@ void THeadlessApplication::MainFormClosed() {
 }
 
 void THeadlessApplication::End(const char* Reason) {
-  if (FEndReason.empty()) FEndReason = Reason;
+  if (!FEndReason.empty()) return;
+  FEndReason = Reason;
+  // What the program still does on its way out (the rest of a cut-off wait, the unwinding of
+  // procedure runs) is not part of the run.
+  FTranscript.Stop();
 }
 
 void THeadlessApplication::Report(const std::string& Text) {

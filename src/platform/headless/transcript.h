@@ -17,8 +17,12 @@ class TTranscript {
   TTranscript(std::ostream& Out, std::function<std::int64_t()> Clock)
       : FOut(Out), FClock(std::move(Clock)) {}
 
+  // Writes one line, unless the run has ended.
   void Write(std::string_view Event,
              nlohmann::ordered_json Fields = nlohmann::ordered_json::object());
+  // The run has ended: nothing is written from now on but the closing `end` line.
+  void Stop() { FStopped = true; }
+  void WriteEnd(const std::string& Reason);
 
   // A core text as a JSON string.
   static std::string Text(std::string_view Cp1252);
@@ -26,6 +30,7 @@ class TTranscript {
  private:
   std::ostream& FOut;
   std::function<std::int64_t()> FClock;
+  bool FStopped = false;
 };
 
 }  // namespace launcher::platform::headless

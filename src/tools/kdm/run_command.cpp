@@ -51,6 +51,11 @@ void AddDrive(THeadlessOptions& Options, const std::string& Text) {
   }
   std::error_code Error;
   if (!fs::is_directory(Folder, Error)) {
+    std::size_t Comma = Folder.rfind(',');
+    if (Comma != std::string::npos && fs::is_directory(Folder.substr(0, Comma), Error)) {
+      throw EBadOption("--drive " + Text + ": unknown drive kind \"" + Folder.substr(Comma + 1) +
+                       "\" (cdrom, removable, fixed, remote or ramdisk)");
+    }
     throw EBadOption("--drive " + Text + ": no such folder: " + Folder);
   }
   Options.Drives.Add(Text[0], fs::absolute(Folder), Kind);
@@ -146,7 +151,7 @@ TRunCommand::TRunCommand(CLI::App& Parent) {
       ->type_name("BUTTON[@MS]")
       ->allow_extra_args(false);
   FCommand->add_option("--until", FUntil, "Stop at this virtual time (ms)")
-      ->check(CLI::NonNegativeNumber)
+      ->type_name("MS")
       ->capture_default_str();
   FCommand->add_option("ARGUMENT", FArgument,
                        "The launcher's own command-line argument (the script)");
@@ -163,6 +168,8 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     Options.ExeName = FExe;
     ParseScreen(Options, FScreen);
     for (const std::string& Answer : FAnswers) Options.Answers.push_back(ParseAnswer(Answer));
+    if (FUntil < 0)
+      throw EBadOption("--until " + std::to_string(FUntil) + ": must not be negative");
     Options.UntilMs = FUntil;
     Options.Arguments = FArgument;
     if (FIni.empty()) {
@@ -178,7 +185,7 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
 
   platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
   main::RunLauncher(Platform);
-  Platform.Transcript().Write("end", {{"reason", Platform.Loop().EndReason()}});
+  Platform.Transcript().WriteEnd(Platform.Loop().EndReason());
   return 0;
 }
 
