@@ -62,19 +62,15 @@ TScriptProcedure* TInterpreter::FindProcedure(std::string_view Name) const {
   return dynamic_cast<TScriptProcedure*>(FNames.Find(Name));
 }
 
-void TInterpreter::RemoveEntry(std::string_view Name) {
-  // The entry leaves the table before its object goes, so that nothing the object does while
-  // it is disposed of finds it by name.
-  std::shared_ptr<TNamedObject> Object = FNames.Remove(Name);
+void TInterpreter::DisposeObject(std::shared_ptr<TNamedObject> Object) {
+  // The object has left the table before it goes, so that nothing it does while it is
+  // disposed of finds it by name. Everything the table holds so far is freed at once.
   Object.reset();
 }
 
 void TInterpreter::DisposeAll() {
   // Windows come first once the script can create them; until then the table holds none.
-  while (!FNames.Empty()) {
-    std::shared_ptr<TNamedObject> Object = FNames.RemoveFirst();
-    Object.reset();
-  }
+  while (!FNames.Empty()) DisposeObject(FNames.RemoveFirst());
   FDisplaced.clear();
 }
 

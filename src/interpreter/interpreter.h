@@ -36,8 +36,6 @@ class TInterpreter {
   TNamedObject* FindObject(std::string_view Name) const { return FNames.Find(Name); }
   void AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object);
   TScriptProcedure* FindProcedure(std::string_view Name) const;
-  // Removes the entry, then disposes of its object.
-  void RemoveEntry(std::string_view Name);
   // Removes every entry: windows first, then everything else.
   void DisposeAll();
   const TNamedObjectTable& Names() const { return FNames; }
@@ -85,6 +83,8 @@ class TInterpreter {
 
  private:
   void SplitProcedures();
+  // Disposes of an object that has left the table, as its class requires.
+  void DisposeObject(std::shared_ptr<TNamedObject> Object);
   // The statement forms, each in a frame of its own so that the frames of nested procedure
   // calls stay small.
   int ExecuteConditional(TScriptProcedure& Procedure, int Index, const std::string& Line);

@@ -105,6 +105,7 @@ int TInterpreter::ExecuteConditional(TScriptProcedure& P, int Index, const std::
   int Depth = 1;
   int Match = -1;
   for (int J = Index + 1; J < P.FLineCount && Match < 0; ++J) {
+    // The line as written; J stays inside the procedure.
     const std::string& Raw = FLines[static_cast<std::size_t>(P.FFirstLine + J)];
     if (StartsWithIgnoreCase(Raw, "IF ")) ++Depth;
     if (StartsWithIgnoreCase(Raw, "ENDIF") && --Depth == 0) Match = J;

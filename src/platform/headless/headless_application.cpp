@@ -116,7 +116,7 @@ void THeadlessApplication::Run() {
 
 void THeadlessApplication::ProcessMessages() {
   if (Terminated()) return;
-  if (NextDue() >= 0 && NextDue() <= FNow) {
+  if (std::int64_t Next = NextDue(); Next >= 0 && Next <= FNow) {
     while (!Terminated() && FireDue()) {
     }
     return;
