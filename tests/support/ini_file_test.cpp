@@ -306,7 +306,8 @@ TEST_F(TIniFileTest, ConcurrentWriterProcessesAllLand) {
     EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
   }
   ExpectAllKeys(FPath, kKeysPerWriter);
-  EXPECT_EQ(Get().rfind("; shared by two launchers\r\n[Shared]\r\nA", 0), 0u);
+  // Whichever writer came first, the lines before the keys stay as they were.
+  EXPECT_EQ(Get().rfind("; shared by two launchers\r\n[Shared]\r\n", 0), 0u);
   EXPECT_EQ(Entries(), (std::set<std::string>{"Zelk_Run.ini", "Zelk_Run.ini.lock"}));
 }
 
