@@ -29,7 +29,6 @@ struct TCommandCall {
   bool HasCount(int Wanted);
   // The evaluated parameter when it is of the wanted kind; otherwise the parameter error.
   std::optional<std::string> String(int Index);
-  std::optional<std::int32_t> Number(int Index);
   TScriptValue Value(int Index);
 };
 

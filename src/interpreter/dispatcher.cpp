@@ -42,15 +42,6 @@ std::optional<std::string> TCommandCall::String(int Index) {
   return std::move(Evaluated.Text);
 }
 
-std::optional<std::int32_t> TCommandCall::Number(int Index) {
-  TScriptValue Evaluated = Value(Index);
-  if (!Evaluated.IsNumber()) {
-    ParameterError = true;
-    return std::nullopt;
-  }
-  return Evaluated.Number;
-}
-
 bool TInterpreter::ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Target,
                                   std::string Name, std::string_view Parameters, int LineNumber,
                                   bool Outermost) {

@@ -42,11 +42,6 @@ std::string UnquoteString(std::string_view Text) {
   return Result;
 }
 
-int CompareBytes(const std::string& Left, const std::string& Right) {
-  // std::string compares its chars as unsigned bytes, a proper prefix being the smaller.
-  return Left.compare(Right);
-}
-
 bool IsComparisonChar(char Ch) { return Ch == '<' || Ch == '=' || Ch == '>'; }
 
 bool Compare(std::string_view Operator, int Order) {
@@ -176,7 +171,8 @@ std::pair<bool, std::string> TInterpreter::EvaluateCondition(std::string_view Co
                       : (LeftValue.Number > RightValue.Number ? 1 : 0);
       Value = Compare(Operator, Order);
     } else {
-      Value = Compare(Operator, CompareBytes(LeftValue.Text, RightValue.Text));
+      // std::string compares its chars as unsigned bytes, a proper prefix being the smaller.
+      Value = Compare(Operator, LeftValue.Text.compare(RightValue.Text));
     }
 
     if (Connector == "AND") {

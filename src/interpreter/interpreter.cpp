@@ -20,6 +20,18 @@ class TRunDepthGuard {
   int& FDepth;
 };
 
+// Holds a flag up for as long as one run of a procedure lasts, however it ends.
+class TFlagGuard {
+ public:
+  explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  TFlagGuard(const TFlagGuard&) = delete;
+  TFlagGuard& operator=(const TFlagGuard&) = delete;
+  ~TFlagGuard() { FFlag = false; }
+
+ private:
+  bool& FFlag;
+};
+
 }  // namespace
 
 TInterpreter::TInterpreter(platform::TPlatform& Platform) : FPlatform(Platform) {}
@@ -114,14 +126,8 @@ bool TInterpreter::CallProcedure(TScriptProcedure& Caller, int LineNumber,
 void TInterpreter::RunLauncherClose(TScriptProcedure& Caller, int LineNumber) {
   TScriptProcedure* Close = FindProcedure("Launcher_Close");
   if (Close == nullptr || FRunningLauncherClose) return;
-  FRunningLauncherClose = true;
-  try {
-    CallProcedure(Caller, LineNumber, *Close);
-  } catch (...) {
-    FRunningLauncherClose = false;
-    throw;
-  }
-  FRunningLauncherClose = false;
+  TFlagGuard Running(FRunningLauncherClose);
+  CallProcedure(Caller, LineNumber, *Close);
 }
 
 void TInterpreter::ShowScriptError(const TScriptProcedure& Procedure, const std::string& Message,

@@ -50,7 +50,6 @@ class TInterpreter {
   bool CloseRequested() const { return FCloseRequested; }
 
   const std::string& ScriptFileName() const { return FScriptFileName; }
-  const std::vector<std::string>& Lines() const { return FLines; }
   platform::TPlatform& Platform() { return FPlatform; }
 
   // Statements (statement.cpp).

@@ -22,9 +22,6 @@ class TMainForm {
   // Closes the form: the close query disposes of the script's objects, then the program ends.
   void Close();
 
-  bool Visible() const { return FVisible; }
-  interpreter::TInterpreter& Interpreter() { return *FInterpreter; }
-
   // The script the start sequence runs, or empty when there is none.
   std::string ChooseScript();
 

@@ -42,7 +42,6 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
 
   THeadlessApplication& Loop() { return FApplication; }
   TTranscript& Transcript() { return FTranscript; }
-  const THeadlessOptions& Options() const { return FOptions; }
 
  private:
   void ProcedureRun(const std::string& Name, bool Outermost) override;
