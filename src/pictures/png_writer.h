@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pictures/bitmap.h"
+
+namespace launcher::pictures {
+
+// Encodes a bitmap as an 8-bit RGB PNG, pixel for pixel. An empty bitmap cannot be a PNG:
+// it throws std::invalid_argument.
+std::vector<std::uint8_t> EncodePng(const TBitmap& Bitmap);
+
+}  // namespace launcher::pictures

@@ -1,0 +1,147 @@
+#include "pictures/raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace launcher::pictures {
+
+namespace {
+
+// Supplies, for each destination row of an area, the source pixels that land on that row's
+// columns Area.Left ... Area.Right - 1 as one contiguous run. Unscaled rows that lie inside the
+// source are handed out in place; scaled rows and rows that reach outside the source are
+// gathered once into a scratch row (and reused while consecutive rows map to the same source
+// row).
+class TSourceRows {
+ public:
+  TSourceRows(const TBitmap& Source, const TRect& SourceRect, const TRect& DestinationRect,
+              const TRect& Area)
+      : FSource(Source), FSourceRect(SourceRect), FDestinationRect(DestinationRect), FArea(Area) {
+    const std::int64_t Count = Area.Width();
+    FDirect = SourceRect.Width() == DestinationRect.Width();
+    if (FDirect) {
+      const std::int64_t First = Area.Left - DestinationRect.Left + SourceRect.Left;
+      FDirectColumn = First;
+      FDirect = First >= 0 && First + Count <= Source.Width();
+    }
+    if (!FDirect) {
+      FColumns.resize(static_cast<std::size_t>(Count));
+      for (std::int64_t I = 0; I < Count; ++I) {
+        const std::int64_t Column =
+            SourceRect.Left + ScaleOffset(Area.Left + I - DestinationRect.Left,
+                                          SourceRect.Width(), DestinationRect.Width());
+        FColumns[static_cast<std::size_t>(I)] =
+            Column >= 0 && Column < Source.Width() ? Column : -1;
+      }
+      FScratch.resize(static_cast<std::size_t>(Count));
+    }
+  }
+
+  const TPixel* Row(std::int64_t DestinationY) {
+    const std::int64_t SourceY =
+        FSourceRect.Top + ScaleOffset(DestinationY - FDestinationRect.Top, FSourceRect.Height(),
+                                      FDestinationRect.Height());
+    if (SourceY < 0 || SourceY >= FSource.Height()) return Blank();
+    if (FDirect) return FSource.Row(SourceY) + FDirectColumn;
+    if (SourceY != FScratchRow) {
+      const TPixel* Line = FSource.Row(SourceY);
+      for (std::size_t I = 0; I < FColumns.size(); ++I)
+        FScratch[I] = FColumns[I] < 0 ? BlackPixel : Line[FColumns[I]];
+      FScratchRow = SourceY;
+    }
+    return FScratch.data();
+  }
+
+ private:
+  const TPixel* Blank() {
+    if (FBlank.empty()) FBlank.assign(static_cast<std::size_t>(FArea.Width()), BlackPixel);
+    return FBlank.data();
+  }
+
+  const TBitmap& FSource;
+  TRect FSourceRect;
+  TRect FDestinationRect;
+  TRect FArea;
+  bool FDirect = false;
+  std::int64_t FDirectColumn = 0;
+  std::vector<std::int64_t> FColumns;
+  std::vector<TPixel> FScratch;
+  std::int64_t FScratchRow = -1;
+  std::vector<TPixel> FBlank;
+};
+
+// The destination pixels that a copy may touch, or an empty rectangle.
+TRect CopyArea(const TBitmap& Destination, const TRect& DestinationRect, const TRect& SourceRect,
+               const TRect& Clip) {
+  if (SourceRect.Empty()) return TRect{};
+  return Intersect(Intersect(DestinationRect, Destination.Bounds()), Clip);
+}
+
+}  // namespace
+
+void CopyRect(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+              const TRect& SourceRect, TRasterOp Op, const TRect& Clip) {
+  const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
+  if (Area.Empty()) return;
+  TSourceRows Rows(Source, SourceRect, DestinationRect, Area);
+  const std::size_t Count = static_cast<std::size_t>(Area.Width());
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+    TPixel* To = Destination.Row(Y) + Area.Left;
+    const TPixel* From = Rows.Row(Y);
+    switch (Op) {
+      case TRasterOp::Copy:
+        std::memmove(To, From, Count * sizeof(TPixel));
+        break;
+      case TRasterOp::And:
+        for (std::size_t I = 0; I < Count; ++I) To[I] &= From[I];
+        break;
+      case TRasterOp::Or:
+        for (std::size_t I = 0; I < Count; ++I) To[I] |= From[I];
+        break;
+    }
+  }
+}
+
+void InvertRect(TBitmap& Destination, const TRect& Rect) {
+  const TRect Area = Intersect(Rect, Destination.Bounds());
+  if (Area.Empty()) return;
+  const std::size_t Count = static_cast<std::size_t>(Area.Width());
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+    TPixel* To = Destination.Row(Y) + Area.Left;
+    for (std::size_t I = 0; I < Count; ++I) To[I] = ~To[I] & WhitePixel;
+  }
+}
+
+void CopyKeyed(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+               const TRect& SourceRect, TPixel Key, const TRect& Clip) {
+  const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
+  if (Area.Empty()) return;
+  TSourceRows Rows(Source, SourceRect, DestinationRect, Area);
+  const std::size_t Count = static_cast<std::size_t>(Area.Width());
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+    TPixel* To = Destination.Row(Y) + Area.Left;
+    const TPixel* From = Rows.Row(Y);
+    for (std::size_t I = 0; I < Count; ++I) To[I] = From[I] == Key ? To[I] : From[I];
+  }
+}
+
+void CopyMasked(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+                const TRect& SourceRect, const TBitmap& Mask, const TRect& MaskRect,
+                const TRect& Clip) {
+  if (MaskRect.Empty()) return;
+  const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
+  if (Area.Empty()) return;
+  TSourceRows SourceRows(Source, SourceRect, DestinationRect, Area);
+  TSourceRows MaskRows(Mask, MaskRect, DestinationRect, Area);
+  const std::size_t Count = static_cast<std::size_t>(Area.Width());
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+    TPixel* To = Destination.Row(Y) + Area.Left;
+    const TPixel* From = SourceRows.Row(Y);
+    const TPixel* Selector = MaskRows.Row(Y);
+    for (std::size_t I = 0; I < Count; ++I)
+      To[I] = (To[I] & ~Selector[I]) | (From[I] & Selector[I]);
+  }
+}
+
+}  // namespace launcher::pictures

@@ -1,0 +1,521 @@
+#include "sprites/sprite.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "pictures/bmp_reader.h"
+#include "pictures/jpeg_reader.h"
+#include "pictures/picture_errors.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_limits.h"
+#include "pictures/raster.h"
+#include "platform/file_system.h"
+#include "sprites/sprite_errors.h"
+#include "sprites/sprite_view.h"
+
+namespace launcher::sprites {
+
+using pictures::TBitmap;
+using pictures::TRect;
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(const std::string& Data) {
+  return {reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size()};
+}
+
+}  // namespace
+
+TSprite::TSprite(TSpriteView& View, TSprite* Parent) : FView(View), FParent(Parent) {
+  const auto& Siblings = SiblingList();
+  for (const auto& Sibling : Siblings) FZOrder = std::max(FZOrder, Sibling->FZOrder + 1);
+  SetWidth(32);
+  SetHeight(32);
+  SetFrameWidth(32);
+  SetFrameHeight(32);
+  SetVisible(true);
+  Redraw();
+}
+
+TSprite::~TSprite() {
+  while (!FChildren.empty()) RemoveChild(0);
+}
+
+void TSprite::Redraw() { FView.FNeedsRedraw = true; }
+
+// The tree.
+
+std::int32_t TSprite::AddChild() {
+  FChildren.push_back(std::make_unique<TSprite>(FView, this));
+  return ChildCount() - 1;
+}
+
+TSprite& TSprite::NewChild() { return Children(AddChild()); }
+
+TSprite& TSprite::Children(std::int32_t Index) const {
+  if (Index < 0 || Index >= ChildCount()) throw ESpriteIndexOutOfBounds();
+  return *FChildren[static_cast<std::size_t>(Index)];
+}
+
+void TSprite::RemoveChild(std::int32_t Index) {
+  TSprite& Child = Children(Index);
+  Child.SetSelected(false);
+  while (!Child.FChildren.empty()) Child.RemoveChild(0);
+  if (FView.OnSpriteDelete) FView.OnSpriteDelete(FView, Child);
+  FView.ForgetSprite(&Child);
+  // The handler may have changed the list; remove the child wherever it now is.
+  const auto Found = std::find_if(FChildren.begin(), FChildren.end(),
+                                  [&](const auto& Entry) { return Entry.get() == &Child; });
+  if (Found != FChildren.end()) FChildren.erase(Found);
+  FView.NormalizeZOrder(this);
+}
+
+std::vector<std::unique_ptr<TSprite>>& TSprite::SiblingList() const {
+  return FParent != nullptr ? FParent->FChildren : FView.FSprites;
+}
+
+std::int32_t TSprite::SiblingCount() const {
+  return static_cast<std::int32_t>(SiblingList().size());
+}
+
+TSprite& TSprite::Siblings(std::int32_t Index) const {
+  return FParent != nullptr ? FParent->Children(Index) : FView.Sprites(Index);
+}
+
+// Property setters.
+
+void TSprite::SetLeft(std::int32_t Value) {
+  if (Value == FLeft) return;
+  const std::int32_t Original = FLeft;
+  FLeft = Value;
+  Redraw();
+  if (FView.OnSpriteMove) FView.OnSpriteMove(FView, *this, Original, FTop);
+}
+
+void TSprite::SetTop(std::int32_t Value) {
+  if (Value == FTop) return;
+  const std::int32_t Original = FTop;
+  FTop = Value;
+  Redraw();
+  if (FView.OnSpriteMove) FView.OnSpriteMove(FView, *this, FLeft, Original);
+}
+
+void TSprite::SetWidth(std::int32_t Value) {
+  if (Value == FWidth) return;
+  const std::int32_t Original = FWidth;
+  FWidth = Value;
+  Redraw();
+  if (FView.OnSpriteResize) FView.OnSpriteResize(FView, *this, Original, FHeight);
+}
+
+void TSprite::SetHeight(std::int32_t Value) {
+  if (Value == FHeight) return;
+  const std::int32_t Original = FHeight;
+  FHeight = Value;
+  Redraw();
+  if (FView.OnSpriteResize) FView.OnSpriteResize(FView, *this, FWidth, Original);
+}
+
+namespace {
+
+template <typename T>
+bool Store(T& Field, T Value) {
+  if (Field == Value) return false;
+  Field = Value;
+  return true;
+}
+
+}  // namespace
+
+void TSprite::SetScrollX(std::int32_t Value) {
+  if (Store(FScrollX, Value)) Redraw();
+}
+void TSprite::SetScrollY(std::int32_t Value) {
+  if (Store(FScrollY, Value)) Redraw();
+}
+void TSprite::SetCurrentFrame(std::int32_t Value) {
+  if (Store(FCurrentFrame, Value)) Redraw();
+}
+void TSprite::SetTransparent(bool Value) {
+  if (Store(FTransparent, Value)) Redraw();
+}
+void TSprite::SetStretch(bool Value) {
+  if (Store(FStretch, Value)) Redraw();
+}
+void TSprite::SetVisible(bool Value) {
+  if (Store(FVisible, Value)) Redraw();
+}
+void TSprite::SetColor(pictures::TColour Value) {
+  if (Store(FColor, Value)) Redraw();
+}
+
+void TSprite::SetSelected(bool Value) {
+  if (Value == FSelected) return;
+  FSelected = Value;
+  if (Value)
+    FView.AddToSelection(this);
+  else
+    FView.RemoveFromSelection(this);
+  Redraw();
+}
+
+void TSprite::SetZOrder(std::int32_t Value) {
+  if (Value == FZOrder) return;
+  const auto& Siblings = SiblingList();
+  std::int32_t Highest = 0;
+  for (const auto& Sibling : Siblings) Highest = std::max(Highest, Sibling->FZOrder);
+  Value = std::max(std::min(Value, Highest), 0);
+  if (Value == FZOrder) return;
+
+  // The other siblings by z-order, ties in sibling order; then this sprite goes to position
+  // Value and everybody is renumbered by position.
+  std::vector<TSprite*> Ordered;
+  for (std::int32_t Z = 0; Z <= Highest; ++Z)
+    for (const auto& Sibling : Siblings)
+      if (Sibling.get() != this && Sibling->FZOrder == Z) Ordered.push_back(Sibling.get());
+  auto At = std::find_if(Ordered.begin(), Ordered.end(),
+                         [&](const TSprite* Sibling) { return Sibling->FZOrder == Value; });
+  if (At != Ordered.end() && FZOrder < Value) ++At;
+  Ordered.insert(At, this);
+  for (std::size_t Position = 0; Position < Ordered.size(); ++Position)
+    Ordered[Position]->FZOrder = static_cast<std::int32_t>(Position);
+  Redraw();
+}
+
+// The image strip.
+
+std::int64_t TSprite::FrameX(std::int32_t Index) const {
+  return std::int64_t{Index} * FFrameWidth;
+}
+std::int64_t TSprite::MaskX(std::int32_t Index) const {
+  return (std::int64_t{FFrameCount} + Index) * FFrameWidth;
+}
+std::int64_t TSprite::HotSpotX(std::int32_t Index) const {
+  return (std::int64_t{FFrameCount} + FMaskCount + Index) * FFrameWidth;
+}
+
+std::int64_t TSprite::CellCount() const {
+  return std::int64_t{FFrameCount} + FMaskCount + FHotSpotCount;
+}
+
+std::int64_t TSprite::StripWidth() const { return FStrip.Width(); }
+
+namespace {
+
+// Refuses a strip of Cells cells of CellWidth x CellHeight beyond the bitmap limit, before
+// anything is allocated.
+void CheckStrip(std::int64_t Cells, std::int64_t CellWidth, std::int64_t CellHeight) {
+  CellWidth = std::max<std::int64_t>(CellWidth, 0);
+  CellHeight = std::max<std::int64_t>(CellHeight, 0);
+  if (Cells <= 0 || CellWidth == 0 || CellHeight == 0) return;
+  if (Cells > pictures::MaxBitmapPixels / CellWidth ||
+      Cells * CellWidth > pictures::MaxBitmapPixels / CellHeight)
+    throw pictures::EPictureTooLarge(
+        "Image strip too large: " + std::to_string(Cells) + " pictures of " +
+        std::to_string(CellWidth) + " x " + std::to_string(CellHeight) +
+        " pixels exceed the limit of 256 MiB of pixels");
+}
+
+}  // namespace
+
+void TSprite::CheckStripSize(std::int64_t Cells) const {
+  CheckStrip(Cells, FFrameWidth, FFrameHeight);
+}
+
+void TSprite::ClearCell(std::int64_t X) {
+  FStrip.Fill(TRect::FromSize(X, 0, FFrameWidth, FFrameHeight), pictures::BlackPixel);
+}
+
+// Opens Cells black cells at X; the columns from X on move right with their content.
+void TSprite::InsertCells(std::int64_t X, std::int64_t Cells) {
+  const std::int64_t Added = Cells * std::max(FFrameWidth, 0);
+  if (Added <= 0) return;
+  const std::int64_t OldWidth = FStrip.Width();
+  FStrip.SetSize(OldWidth + Added, std::max(FFrameHeight, 0));
+  if (OldWidth - X > 0) {
+    for (std::int64_t Y = 0; Y < FStrip.Height(); ++Y) {
+      pictures::TPixel* Line = FStrip.Row(Y);
+      std::memmove(Line + X + Added, Line + X,
+                   static_cast<std::size_t>(OldWidth - X) * sizeof(pictures::TPixel));
+    }
+  }
+  FStrip.Fill(TRect{X, 0, X + Added, FStrip.Height()}, pictures::BlackPixel);
+}
+
+// Drops Cells cells at X; the columns behind them move left.
+void TSprite::DeleteCells(std::int64_t X, std::int64_t Cells) {
+  const std::int64_t Removed = Cells * std::max(FFrameWidth, 0);
+  if (Removed <= 0) return;
+  const std::int64_t OldWidth = FStrip.Width();
+  const std::int64_t Behind = OldWidth - (X + Removed);
+  if (Behind > 0) {
+    for (std::int64_t Y = 0; Y < FStrip.Height(); ++Y) {
+      pictures::TPixel* Line = FStrip.Row(Y);
+      std::memmove(Line + X, Line + X + Removed,
+                   static_cast<std::size_t>(Behind) * sizeof(pictures::TPixel));
+    }
+  }
+  FStrip.SetSize(std::max<std::int64_t>(OldWidth - Removed, 0), std::max(FFrameHeight, 0));
+}
+
+// Grows or shrinks one kind of cell. New cells are black and follow the last cell of the
+// kind, moving everything behind them; shrinking drops the highest-numbered cells.
+void TSprite::ResizeCells(TCellKind Kind, std::int32_t& Count, std::int32_t NewCount) {
+  NewCount = std::max(NewCount, 0);
+  if (NewCount == Count) return;
+  const auto XOf = [&](std::int32_t Index) {
+    switch (Kind) {
+      case TCellKind::Frame:
+        return FrameX(Index);
+      case TCellKind::Mask:
+        return MaskX(Index);
+      case TCellKind::HotSpot:
+        break;
+    }
+    return HotSpotX(Index);
+  };
+  if (NewCount > Count) {
+    CheckStripSize(CellCount() + (NewCount - Count));
+    InsertCells(XOf(Count), std::int64_t{NewCount} - Count);
+  } else {
+    DeleteCells(XOf(NewCount), std::int64_t{Count} - NewCount);
+  }
+  Count = NewCount;
+}
+
+void TSprite::SetFrameCount(std::int32_t Value) {
+  if (Value == FFrameCount) return;
+  ResizeCells(TCellKind::Frame, FFrameCount, Value);
+  Redraw();
+}
+
+void TSprite::SetMaskCount(std::int32_t Value) {
+  if (Value == FMaskCount) return;
+  ResizeCells(TCellKind::Mask, FMaskCount, Value);
+  Redraw();
+}
+
+void TSprite::SetHotSpotCount(std::int32_t Value) {
+  if (Value == FHotSpotCount) return;
+  ResizeCells(TCellKind::HotSpot, FHotSpotCount, Value);
+}
+
+void TSprite::EmptyStrip() {
+  SetHotSpotCount(0);
+  SetMaskCount(0);
+  SetFrameCount(0);
+}
+
+void TSprite::SetFrameWidth(std::int32_t Value) {
+  if (Value == FFrameWidth) return;
+  EmptyStrip();
+  FFrameWidth = Value;
+}
+
+void TSprite::SetFrameHeight(std::int32_t Value) {
+  if (Value == FFrameHeight) return;
+  EmptyStrip();
+  FFrameHeight = Value;
+  FStrip.SetSize(0, std::max(FFrameHeight, 0));
+}
+
+TBitmap TSprite::CopyCell(std::int64_t X) const {
+  TBitmap Cell(FFrameWidth, FFrameHeight);
+  const TRect Area = TRect::FromSize(X, 0, FFrameWidth, FFrameHeight);
+  pictures::CopyRect(Cell, Cell.Bounds(), FStrip, Area, pictures::TRasterOp::Copy,
+                     Cell.Bounds());
+  return Cell;
+}
+
+TBitmap TSprite::GetMask(std::int32_t Index) const {
+  if (Index < 0 || Index >= FMaskCount) throw EMaskIndexOutOfBounds();
+  return CopyCell(MaskX(Index));
+}
+
+// Loaders.
+
+void TSprite::LoadPicture(TCellKind Kind, std::int32_t Index, const TBitmap& Picture) {
+  if (Picture.Empty()) throw pictures::EInvalidPicture("Bitmap image is not valid");
+  pictures::CheckPictureSize(Picture.Width(), Picture.Height());
+
+  // Check the strip this load makes before anything changes, so that a refused load leaves
+  // the sprite as it was.
+  const bool TakesPictureSize = StripWidth() == 0;
+  std::int64_t CellWidth = FFrameWidth;
+  std::int64_t CellHeight = FFrameHeight;
+  std::int64_t Counts[3] = {FFrameCount, FMaskCount, FHotSpotCount};
+  if (TakesPictureSize) {
+    if (Picture.Width() != FFrameWidth || Picture.Height() != FFrameHeight)
+      Counts[0] = Counts[1] = Counts[2] = 0;
+    CellWidth = Picture.Width();
+    CellHeight = Picture.Height();
+  }
+  std::int64_t& KindCount = Counts[static_cast<int>(Kind)];
+  if (Index >= KindCount) KindCount = std::int64_t{Index} + 1;
+  CheckStrip(Counts[0] + Counts[1] + Counts[2], CellWidth, CellHeight);
+
+  if (TakesPictureSize) {
+    SetFrameWidth(static_cast<std::int32_t>(Picture.Width()));
+    SetFrameHeight(static_cast<std::int32_t>(Picture.Height()));
+    SetWidth(FFrameWidth);
+    SetHeight(FFrameHeight);
+  }
+  std::int64_t CellX = 0;
+  switch (Kind) {
+    case TCellKind::Frame:
+      if (Index >= FFrameCount) SetFrameCount(Index + 1);
+      CellX = FrameX(Index);
+      break;
+    case TCellKind::Mask:
+      if (Index >= FMaskCount) SetMaskCount(Index + 1);
+      CellX = MaskX(Index);
+      break;
+    case TCellKind::HotSpot:
+      if (Index >= FHotSpotCount) SetHotSpotCount(Index + 1);
+      CellX = HotSpotX(Index);
+      break;
+  }
+  if (Index < 0) return;
+  const TRect Cell = TRect::FromSize(CellX, 0, FFrameWidth, FFrameHeight);
+  pictures::CopyRect(FStrip, Cell, Picture, Picture.Bounds(), pictures::TRasterOp::Copy, Cell);
+  if (Kind != TCellKind::HotSpot) Redraw();
+}
+
+void TSprite::LoadFromFile(TCellKind Kind, std::int32_t Index, platform::TFileSystem& Files,
+                           const std::string& FileName) {
+  const std::string Data = Files.ReadFile(FileName);
+  LoadPicture(Kind, Index, pictures::ReadPicture(FileName, Bytes(Data)));
+}
+
+void TSprite::LoadFrame(std::int32_t Index, const TBitmap& Picture) {
+  LoadPicture(TCellKind::Frame, Index, Picture);
+}
+void TSprite::LoadMask(std::int32_t Index, const TBitmap& Picture) {
+  LoadPicture(TCellKind::Mask, Index, Picture);
+}
+void TSprite::LoadHotSpot(std::int32_t Index, const TBitmap& Picture) {
+  LoadPicture(TCellKind::HotSpot, Index, Picture);
+}
+
+void TSprite::LoadFrameFromFile(std::int32_t Index, platform::TFileSystem& Files,
+                                const std::string& FileName) {
+  LoadFromFile(TCellKind::Frame, Index, Files, FileName);
+}
+void TSprite::LoadFrameFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
+  LoadPicture(TCellKind::Frame, Index, pictures::ReadBmp(Data));
+}
+void TSprite::LoadFrameFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
+  LoadPicture(TCellKind::Frame, Index, pictures::ReadJpeg(Data));
+}
+void TSprite::LoadMaskFromFile(std::int32_t Index, platform::TFileSystem& Files,
+                               const std::string& FileName) {
+  LoadFromFile(TCellKind::Mask, Index, Files, FileName);
+}
+void TSprite::LoadMaskFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
+  LoadPicture(TCellKind::Mask, Index, pictures::ReadBmp(Data));
+}
+void TSprite::LoadMaskFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
+  LoadPicture(TCellKind::Mask, Index, pictures::ReadJpeg(Data));
+}
+void TSprite::LoadHotSpotFromFile(std::int32_t Index, platform::TFileSystem& Files,
+                                  const std::string& FileName) {
+  LoadFromFile(TCellKind::HotSpot, Index, Files, FileName);
+}
+void TSprite::LoadHotSpotFromBitmapStream(std::int32_t Index,
+                                          std::span<const std::uint8_t> Data) {
+  LoadPicture(TCellKind::HotSpot, Index, pictures::ReadBmp(Data));
+}
+void TSprite::LoadHotSpotFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
+  LoadPicture(TCellKind::HotSpot, Index, pictures::ReadJpeg(Data));
+}
+
+// Glides.
+
+void TSprite::StartGlide(std::int32_t NewLeft, std::int32_t NewTop, std::int32_t NewWidth,
+                         std::int32_t NewHeight, std::int64_t EndTime, bool Move, bool Resize) {
+  FGliding = false;
+  if (Move || Resize) {
+    FGlideStartLeft = FLeft;
+    FGlideStartTop = FTop;
+    FGlideStartWidth = FWidth;
+    FGlideStartHeight = FHeight;
+    FGlideTargetLeft = NewLeft;
+    FGlideTargetTop = NewTop;
+    FGlideTargetWidth = NewWidth;
+    FGlideTargetHeight = NewHeight;
+    FGlideMove = Move;
+    FGlideResize = Resize;
+    FGlideEnd = EndTime;
+    FGlideStart = FView.MasterClock();
+    if (FGlideEnd < FGlideStart) FGlideEnd = FGlideStart;
+    Redraw();
+  }
+  FGliding = true;
+}
+
+void TSprite::StartScrollGlide(std::int32_t NewScrollX, std::int32_t NewScrollY,
+                               std::int64_t EndTime) {
+  FScrollGliding = false;
+  FScrollStartX = FScrollX;
+  FScrollStartY = FScrollY;
+  FScrollTargetX = NewScrollX;
+  FScrollTargetY = NewScrollY;
+  FScrollGlideEnd = EndTime;
+  FScrollGlideStart = FView.MasterClock();
+  if (FScrollGlideEnd < FScrollGlideStart) FScrollGlideEnd = FScrollGlideStart;
+  Redraw();
+  FScrollGliding = true;
+}
+
+namespace {
+
+// Where a glide of one value stands at fraction Fraction of its way.
+std::int32_t GlideValue(std::int32_t Start, std::int32_t Target, double Fraction) {
+  const double Value =
+      (static_cast<double>(Target) - static_cast<double>(Start)) * Fraction + Start;
+  return static_cast<std::int32_t>(std::clamp(Value, -2147483648.0, 2147483647.0));
+}
+
+struct TGlideProgress {
+  double Fraction;
+  bool Done;
+};
+
+TGlideProgress Progress(std::int64_t Now, std::int64_t Start, std::int64_t End) {
+  const std::int64_t T = Now > End ? End : Now;
+  const double Fraction =
+      End == Start ? 1.0 : static_cast<double>(T - Start) / static_cast<double>(End - Start);
+  return {Fraction, T == End};
+}
+
+}  // namespace
+
+void TSprite::UpdateGlides(std::int64_t Now) {
+  if (FGliding) {
+    const TGlideProgress Step = Progress(Now, FGlideStart, FGlideEnd);
+    if (FGlideMove) {
+      SetLeft(Step.Done ? FGlideTargetLeft
+                        : GlideValue(FGlideStartLeft, FGlideTargetLeft, Step.Fraction));
+      SetTop(Step.Done ? FGlideTargetTop
+                       : GlideValue(FGlideStartTop, FGlideTargetTop, Step.Fraction));
+    }
+    if (FGlideResize) {
+      SetWidth(Step.Done ? FGlideTargetWidth
+                         : GlideValue(FGlideStartWidth, FGlideTargetWidth, Step.Fraction));
+      SetHeight(Step.Done ? FGlideTargetHeight
+                          : GlideValue(FGlideStartHeight, FGlideTargetHeight, Step.Fraction));
+    }
+    FGliding = !Step.Done;
+  }
+  if (FScrollGliding) {
+    const TGlideProgress Step = Progress(Now, FScrollGlideStart, FScrollGlideEnd);
+    SetScrollX(Step.Done ? FScrollTargetX
+                         : GlideValue(FScrollStartX, FScrollTargetX, Step.Fraction));
+    SetScrollY(Step.Done ? FScrollTargetY
+                         : GlideValue(FScrollStartY, FScrollTargetY, Step.Fraction));
+    FScrollGliding = !Step.Done;
+  }
+}
+
+}  // namespace launcher::sprites

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace launcher::sprites {
+
+// The failures of the sprite engine; each carries only its fixed message.
+
+class ESpriteIndexOutOfBounds : public std::runtime_error {
+ public:
+  ESpriteIndexOutOfBounds() : std::runtime_error("Sprite index out of bounds") {}
+};
+
+class EMaskIndexOutOfBounds : public std::runtime_error {
+ public:
+  EMaskIndexOutOfBounds() : std::runtime_error("Mask index out of bounds") {}
+};
+
+class EFrameIndexOutOfBounds : public std::runtime_error {
+ public:
+  EFrameIndexOutOfBounds() : std::runtime_error("Animation frame index out of bounds") {}
+};
+
+}  // namespace launcher::sprites

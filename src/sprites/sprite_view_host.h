@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "pictures/bitmap.h"
+#include "platform/tick_source.h"
+#include "platform/timer.h"
+#include "sprites/view_input.h"
+
+namespace launcher::sprites {
+
+// What a sprite view needs of the window that holds it: loop timers, the tick count behind its
+// master clock, the pointer shape, and a surface to put its frames on. The script window
+// provides it; tests provide a fake.
+class TSpriteViewHost {
+ public:
+  virtual ~TSpriteViewHost() = default;
+
+  virtual std::unique_ptr<platform::TTimer> CreateTimer() = 0;
+  virtual platform::TTickSource& Ticks() = 0;
+  // Changes the pointer shape at once.
+  virtual void SetPointerShape(TCursorId Cursor) = 0;
+  // Puts a finished frame on the screen, unchanged, at the view's top-left corner.
+  virtual void PaintBuffer(const pictures::TBitmap& Buffer) = 0;
+};
+
+}  // namespace launcher::sprites
