@@ -52,8 +52,8 @@ constexpr TRect Intersect(const TRect& A, const TRect& B) {
 inline std::int64_t ScaleOffset(std::int64_t Offset, std::int64_t SourceLength,
                                 std::int64_t DestinationLength) {
   if (DestinationLength == 0 || SourceLength == DestinationLength) return Offset;
-  const double Scaled = static_cast<double>(SourceLength) /
-                        static_cast<double>(DestinationLength) * static_cast<double>(Offset);
+  const double Scaled = static_cast<double>(SourceLength) / static_cast<double>(DestinationLength) *
+                        static_cast<double>(Offset);
   return static_cast<std::int64_t>(Scaled);
 }
 

@@ -29,8 +29,8 @@ class TSourceRows {
       FColumns.resize(static_cast<std::size_t>(Count));
       for (std::int64_t I = 0; I < Count; ++I) {
         const std::int64_t Column =
-            SourceRect.Left + ScaleOffset(Area.Left + I - DestinationRect.Left,
-                                          SourceRect.Width(), DestinationRect.Width());
+            SourceRect.Left + ScaleOffset(Area.Left + I - DestinationRect.Left, SourceRect.Width(),
+                                          DestinationRect.Width());
         FColumns[static_cast<std::size_t>(I)] =
             Column >= 0 && Column < Source.Width() ? Column : -1;
       }

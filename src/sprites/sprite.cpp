@@ -185,9 +185,7 @@ void TSprite::SetZOrder(std::int32_t Value) {
 
 // The image strip.
 
-std::int64_t TSprite::FrameX(std::int32_t Index) const {
-  return std::int64_t{Index} * FFrameWidth;
-}
+std::int64_t TSprite::FrameX(std::int32_t Index) const { return std::int64_t{Index} * FFrameWidth; }
 std::int64_t TSprite::MaskX(std::int32_t Index) const {
   return (std::int64_t{FFrameCount} + Index) * FFrameWidth;
 }
@@ -211,10 +209,10 @@ void CheckStrip(std::int64_t Cells, std::int64_t CellWidth, std::int64_t CellHei
   if (Cells <= 0 || CellWidth == 0 || CellHeight == 0) return;
   if (Cells > pictures::MaxBitmapPixels / CellWidth ||
       Cells * CellWidth > pictures::MaxBitmapPixels / CellHeight)
-    throw pictures::EPictureTooLarge(
-        "Image strip too large: " + std::to_string(Cells) + " pictures of " +
-        std::to_string(CellWidth) + " x " + std::to_string(CellHeight) +
-        " pixels exceed the limit of 256 MiB of pixels");
+    throw pictures::EPictureTooLarge("Image strip too large: " + std::to_string(Cells) +
+                                     " pictures of " + std::to_string(CellWidth) + " x " +
+                                     std::to_string(CellHeight) +
+                                     " pixels exceed the limit of 256 MiB of pixels");
 }
 
 }  // namespace
@@ -323,8 +321,7 @@ void TSprite::SetFrameHeight(std::int32_t Value) {
 TBitmap TSprite::CopyCell(std::int64_t X) const {
   TBitmap Cell(FFrameWidth, FFrameHeight);
   const TRect Area = TRect::FromSize(X, 0, FFrameWidth, FFrameHeight);
-  pictures::CopyRect(Cell, Cell.Bounds(), FStrip, Area, pictures::TRasterOp::Copy,
-                     Cell.Bounds());
+  pictures::CopyRect(Cell, Cell.Bounds(), FStrip, Area, pictures::TRasterOp::Copy, Cell.Bounds());
   return Cell;
 }
 
@@ -422,8 +419,7 @@ void TSprite::LoadHotSpotFromFile(std::int32_t Index, platform::TFileSystem& Fil
                                   const std::string& FileName) {
   LoadFromFile(TCellKind::HotSpot, Index, Files, FileName);
 }
-void TSprite::LoadHotSpotFromBitmapStream(std::int32_t Index,
-                                          std::span<const std::uint8_t> Data) {
+void TSprite::LoadHotSpotFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
   LoadPicture(TCellKind::HotSpot, Index, pictures::ReadBmp(Data));
 }
 void TSprite::LoadHotSpotFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {

@@ -73,7 +73,7 @@ namespace {
 
 // The sprite's geometry in the target image for one drawing.
 struct TPlacement {
-  std::int64_t X;   // the rectangle's top-left corner
+  std::int64_t X;  // the rectangle's top-left corner
   std::int64_t Y;
   TRect FrameRect;  // where the frame, its mask and its fill go
   TRect Cell;       // the frame cell in the strip
@@ -118,9 +118,8 @@ void TSprite::DrawPlain(const TDrawTarget& Target, const TRect& Visible) {
 // what lay below (a fresh work image), which only shows where a stretched frame is scrolled.
 void TSprite::DrawComposed(const TDrawTarget& Target, const TRect& Visible, bool HasFrame) {
   const auto [X, Y, FrameRect, Cell] = Place(*this, Target);
-  const bool FrameSizeLeavesGaps = FFrameWidth < FWidth || FFrameHeight < FHeight ||
-                                   FScrollX > 0 || FScrollY > 0 ||
-                                   std::int64_t{FScrollX} + FFrameWidth < FWidth ||
+  const bool FrameSizeLeavesGaps = FFrameWidth < FWidth || FFrameHeight < FHeight || FScrollX > 0 ||
+                                   FScrollY > 0 || std::int64_t{FScrollX} + FFrameWidth < FWidth ||
                                    std::int64_t{FScrollY} + FFrameHeight < FHeight;
   if (!FrameSizeLeavesGaps) Target.Image.Fill(Visible, pictures::WhitePixel);
   if (HasFrame)

@@ -204,8 +204,7 @@ void DrawFrame(pictures::TBitmap& Image, const TRect& Rect, pictures::TPixel Pix
 void TSpriteView::DrawSelection() {
   for (TSprite* Sprite : FSelection) {
     const pictures::TPoint Position = AbsolutePosition(*Sprite);
-    DrawFrame(FBuffer,
-              TRect::FromSize(Position.X, Position.Y, Sprite->Width(), Sprite->Height()),
+    DrawFrame(FBuffer, TRect::FromSize(Position.X, Position.Y, Sprite->Width(), Sprite->Height()),
               pictures::BlackPixel);
     if (!FResizing) DrawHandles(*Sprite);
   }

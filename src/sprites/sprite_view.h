@@ -43,25 +43,23 @@ struct TSpriteHit {
 // dragging sprites and resizing selected sprites by their handles.
 class TSpriteView {
  public:
-  using TMouseEvent = std::function<void(TSpriteView& Sender, TMouseButton Button,
-                                         TShiftState Shift, std::int32_t X, std::int32_t Y,
-                                         TSprite* Sprite, bool HotSpot,
-                                         pictures::TColour HotSpotColor)>;
+  using TMouseEvent = std::function<void(
+      TSpriteView& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y,
+      TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor)>;
   using TMouseMoveEvent =
       std::function<void(TSpriteView& Sender, TShiftState Shift, std::int32_t X, std::int32_t Y,
                          TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor)>;
-  using TFastMouseMoveEvent = std::function<void(TSpriteView& Sender, TShiftState Shift,
-                                                 std::int32_t X, std::int32_t Y)>;
-  using TMouseClickEvent = std::function<void(TSpriteView& Sender, TShiftState Shift,
-                                              TSprite* Sprite, bool HotSpot,
-                                              pictures::TColour HotSpotColor)>;
+  using TFastMouseMoveEvent =
+      std::function<void(TSpriteView& Sender, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
+  using TMouseClickEvent =
+      std::function<void(TSpriteView& Sender, TShiftState Shift, TSprite* Sprite, bool HotSpot,
+                         pictures::TColour HotSpotColor)>;
   using TDragStartEvent =
       std::function<void(TSpriteView& Sender, TSprite& Sprite, bool& AllowDragging)>;
-  using TDragEvent = std::function<void(TSpriteView& Sender, TSprite& Sprite,
-                                        std::int32_t& NewLeft, std::int32_t& NewTop)>;
+  using TDragEvent = std::function<void(TSpriteView& Sender, TSprite& Sprite, std::int32_t& NewLeft,
+                                        std::int32_t& NewTop)>;
   using TDragEndEvent = std::function<void(TSpriteView& Sender, TSprite& Sprite)>;
-  using TKeyEvent =
-      std::function<void(TSpriteView& Sender, std::uint16_t& Key, TShiftState Shift)>;
+  using TKeyEvent = std::function<void(TSpriteView& Sender, std::uint16_t& Key, TShiftState Shift)>;
   using TKeyPressEvent = std::function<void(TSpriteView& Sender, char& Key)>;
   using TSpriteDeleteEvent = std::function<void(TSpriteView& Sender, TSprite& Sprite)>;
   using TSpriteMoveEvent = std::function<void(TSpriteView& Sender, TSprite& Sprite,

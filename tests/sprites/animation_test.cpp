@@ -19,8 +19,9 @@ namespace {
 
 using testing::TViewFixture;
 
-std::shared_ptr<TAnimation> MakeAnimation(TAnimationMode Mode, std::int32_t LoopStart,
-                                          std::vector<std::pair<std::int32_t, std::int32_t>> Steps) {
+std::shared_ptr<TAnimation> MakeAnimation(
+    TAnimationMode Mode, std::int32_t LoopStart,
+    std::vector<std::pair<std::int32_t, std::int32_t>> Steps) {
   auto Result = std::make_shared<TAnimation>();
   Result->Mode = Mode;
   Result->LoopStart = LoopStart;
@@ -130,7 +131,7 @@ TEST_F(AnimationTest, StepsAndTheirIndexes) {
   Steps.SetStepCount(1);
   Steps.SetFrames(0, 4);
   Steps.SetStepCount(3);
-  EXPECT_EQ(Steps.Frames(2), 4);  // a new step repeats the previous frame...
+  EXPECT_EQ(Steps.Frames(2), 4);       // a new step repeats the previous frame...
   EXPECT_EQ(Steps.Durations(2), 250);  // ...for 250 ms
   EXPECT_THROW(Steps.Frames(-1), EFrameIndexOutOfBounds);
   EXPECT_THROW(Steps.Durations(3), EFrameIndexOutOfBounds);

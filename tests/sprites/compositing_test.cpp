@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "pictures/colour.h"
+#include "reference_compositor.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_view.h"
-#include "reference_compositor.h"
 #include "view_fixture.h"
 
 namespace launcher::sprites {
@@ -19,8 +19,8 @@ using pictures::TPixel;
 using pictures::TRect;
 using testing::TViewFixture;
 
-constexpr TPixel Grey = 0x404040;     // the view's background in these tests
-constexpr TPixel Red = 0xFF0000;      // stored pixels are 0x00RRGGBB
+constexpr TPixel Grey = 0x404040;  // the view's background in these tests
+constexpr TPixel Red = 0xFF0000;   // stored pixels are 0x00RRGGBB
 constexpr TPixel Blue = 0x0000FF;
 constexpr TPixel Green = 0x00FF00;
 constexpr pictures::TColour ScriptRed = 0x0000FF;  // script colours are 0x00BBGGRR
@@ -32,9 +32,8 @@ constexpr pictures::TColour ScriptRed = 0x0000FF;  // script colours are 0x00BBG
     for (std::int64_t X = 0; X < Buffer.Width(); ++X) {
       const TPixel Expected = Rect.Contains(X, Y) ? Inside : Grey;
       if (Buffer.Pixel(X, Y) != Expected)
-        return ::testing::AssertionFailure()
-               << "pixel (" << X << ", " << Y << ") is " << std::hex << Buffer.Pixel(X, Y)
-               << ", expected " << Expected;
+        return ::testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is " << std::hex
+                                             << Buffer.Pixel(X, Y) << ", expected " << Expected;
     }
   return ::testing::AssertionSuccess();
 }
@@ -256,8 +255,7 @@ class TSceneMaker {
     const int Frames = Between(0, 3);
     for (int F = 0; F < Frames; ++F) Sprite.LoadFrame(F, Picture(FrameWidth, FrameHeight, false));
     const int Masks = Between(0, 2);
-    for (int M = 0; M < Masks; ++M)
-      Sprite.LoadMask(M, Picture(Between(1, 9), Between(1, 9), true));
+    for (int M = 0; M < Masks; ++M) Sprite.LoadMask(M, Picture(Between(1, 9), Between(1, 9), true));
     Sprite.SetLeft(Between(-20, 40));
     Sprite.SetTop(Between(-20, 40));
     // Often the size the first picture gave, so that frame and rectangle sizes meet exactly.

@@ -22,14 +22,15 @@ using pictures::TRect;
 
 enum class TRefOp { Copy, And, Or };
 
-inline void RefCopy(TBitmap& Destination, const TRect& To, const TBitmap& Source,
-                    const TRect& From, TRefOp Op) {
+inline void RefCopy(TBitmap& Destination, const TRect& To, const TBitmap& Source, const TRect& From,
+                    TRefOp Op) {
   if (To.Empty() || From.Empty()) return;
   for (std::int64_t Y = std::max<std::int64_t>(To.Top, 0);
        Y < std::min(To.Bottom, Destination.Height()); ++Y)
     for (std::int64_t X = std::max<std::int64_t>(To.Left, 0);
          X < std::min(To.Right, Destination.Width()); ++X) {
-      const std::int64_t SX = From.Left + pictures::ScaleOffset(X - To.Left, From.Width(), To.Width());
+      const std::int64_t SX =
+          From.Left + pictures::ScaleOffset(X - To.Left, From.Width(), To.Width());
       const std::int64_t SY =
           From.Top + pictures::ScaleOffset(Y - To.Top, From.Height(), To.Height());
       const TPixel S = Source.Pixel(SX, SY);
@@ -87,8 +88,8 @@ class TReferenceCompositor {
 
     const TRect Whole = TRect::FromSize(X, Y, W, H);
     const TRect Local = TRect::FromSize(0, 0, W, H);
-    const TRect FrameRect = S.Stretch() ? TRect::FromSize(SX, SY, W, H)
-                                        : TRect::FromSize(SX, SY, FW, FH);
+    const TRect FrameRect =
+        S.Stretch() ? TRect::FromSize(SX, SY, W, H) : TRect::FromSize(SX, SY, FW, FH);
     const TRect Cell = TRect::FromSize(S.FrameX(S.CurrentFrame()), 0, FW, FH);
     const TBitmap& Strip = S.Strip();
     const auto FillBands = [&](TBitmap& Image, TPixel Pixel) {
