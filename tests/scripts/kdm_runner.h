@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/kdm/run_command.h"
+#include "tools/kdm/kdm_main.h"
 
 namespace launcher::testing {
 

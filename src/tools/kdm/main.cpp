@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/kdm/run_command.h"
+#include "tools/kdm/kdm_main.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> Arguments(argv + 1, argv + argc);

@@ -189,20 +189,4 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
   return 0;
 }
 
-int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
-  CLI::App App{"kdm: tools for disc authors", "kdm"};
-  App.require_subcommand(1);
-  TRunCommand Run(App);
-  try {
-    std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
-    App.parse(Reversed);
-  } catch (const CLI::ParseError& Error) {
-    // Help is an answer (0); every other fault of the command line is a usage error (2).
-    if (App.exit(Error, Out, Err) == 0) return 0;
-    return 2;
-  }
-  if (Run.Chosen()) return Run.Execute(Out, Err);
-  return 2;
-}
-
 }  // namespace launcher::tools

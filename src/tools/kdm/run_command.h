@@ -28,7 +28,4 @@ class TRunCommand {
   std::vector<std::string> FArgument;
 };
 
-// The whole `kdm` command line, for the program and for tests.
-int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err);
-
 }  // namespace launcher::tools

@@ -1,0 +1,154 @@
+#include "pictures/jpeg_reader.h"
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "pictures/picture_errors.h"
+#include "pictures/picture_limits.h"
+
+namespace launcher::pictures {
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return. It leaves by
+// longjmp back into the step (StartDecoding, BeginOutput or DecodeRows) that called libjpeg;
+// the steps hold no object with a destructor while libjpeg runs, so the jump skips nothing but
+// libjpeg's own frames. A step that fails returns false with the message, and ReadJpeg throws.
+struct TJpegErrors {
+  jpeg_error_mgr Manager;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr Info) {
+  auto* Errors = reinterpret_cast<TJpegErrors*>(Info->err);
+  Info->err->format_message(Info, Errors->Message);
+  std::longjmp(Errors->Jump, 1);
+}
+
+// Warnings are not fatal, with one exception: data that ends before the image does. libjpeg
+// would fill the rest with grey; a cut-short picture is refused instead.
+void OnJpegMessage(j_common_ptr Info, int Level) {
+  if (Level < 0 && Info->err->msg_code == JWRN_JPEG_EOF) OnJpegError(Info);
+  if (Level < 0) ++Info->err->num_warnings;
+}
+
+// A decompressor, its error manager and the state between the steps. Plain data only: it sits
+// in the frame of ReadJpeg, above every setjmp.
+struct TJpegDecoder {
+  jpeg_decompress_struct Info;
+  TJpegErrors Errors;
+  bool Created = false;
+};
+
+// Reads the header, which gives the size, and chooses the colours to decode into.
+bool StartDecoding(TJpegDecoder& Decoder, const std::uint8_t* Data, std::size_t Size) {
+  Decoder.Info.err = jpeg_std_error(&Decoder.Errors.Manager);
+  Decoder.Errors.Manager.error_exit = OnJpegError;
+  Decoder.Errors.Manager.emit_message = OnJpegMessage;
+  if (setjmp(Decoder.Errors.Jump) != 0) return false;
+  jpeg_create_decompress(&Decoder.Info);
+  Decoder.Created = true;
+  jpeg_mem_src(&Decoder.Info, Data, static_cast<unsigned long>(Size));
+  jpeg_read_header(&Decoder.Info, TRUE);
+  if (Decoder.Info.jpeg_color_space == JCS_CMYK || Decoder.Info.jpeg_color_space == JCS_YCCK) {
+    // libjpeg does not turn CMYK into RGB; DecodeRows does.
+    Decoder.Info.out_color_space = JCS_CMYK;
+  } else {
+    Decoder.Info.out_color_space = JCS_RGB;
+  }
+  return true;
+}
+
+// Starts decompression; libjpeg allocates its buffers here.
+bool BeginOutput(TJpegDecoder& Decoder) {
+  if (setjmp(Decoder.Errors.Jump) != 0) return false;
+  jpeg_start_decompress(&Decoder.Info);
+  return true;
+}
+
+// Subtractive CMYK as most writers of CMYK JPEGs store it: inverted (0 is full ink) when the
+// file carries an Adobe marker, plain otherwise.
+std::uint32_t InkToLight(std::uint32_t Ink, std::uint32_t Black, bool Inverted) {
+  if (!Inverted) {
+    Ink = 255 - Ink;
+    Black = 255 - Black;
+  }
+  return (Ink * Black + 127) / 255;
+}
+
+// Decodes every row into Pixels (output_width x output_height). Line holds one row of
+// libjpeg's output.
+bool DecodeRows(TJpegDecoder& Decoder, JSAMPLE* Line, TPixel* Pixels) {
+  if (setjmp(Decoder.Errors.Jump) != 0) return false;
+  jpeg_decompress_struct& Info = Decoder.Info;
+  const bool Cmyk = Info.out_color_space == JCS_CMYK;
+  const bool Inverted = Info.saw_Adobe_marker != 0;
+  while (Info.output_scanline < Info.output_height) {
+    TPixel* Target = Pixels + static_cast<std::size_t>(Info.output_scanline) * Info.output_width;
+    JSAMPROW Rows[1] = {Line};
+    if (jpeg_read_scanlines(&Info, Rows, 1) != 1) {
+      std::snprintf(Decoder.Errors.Message, sizeof Decoder.Errors.Message, "%s",
+                    "no image data left");
+      return false;
+    }
+    for (JDIMENSION X = 0; X < Info.output_width; ++X) {
+      if (Cmyk) {
+        const JSAMPLE* Ink = Line + 4 * X;
+        Target[X] = (InkToLight(Ink[0], Ink[3], Inverted) << 16) |
+                    (InkToLight(Ink[1], Ink[3], Inverted) << 8) |
+                    InkToLight(Ink[2], Ink[3], Inverted);
+      } else {
+        const JSAMPLE* Rgb = Line + 3 * X;
+        Target[X] = (TPixel{Rgb[0]} << 16) | (TPixel{Rgb[1]} << 8) | TPixel{Rgb[2]};
+      }
+    }
+  }
+  jpeg_finish_decompress(&Info);
+  return true;
+}
+
+// Frees the decompressor whichever way ReadJpeg leaves.
+class TDecoderGuard {
+ public:
+  explicit TDecoderGuard(TJpegDecoder& Decoder) : FDecoder(Decoder) {}
+  TDecoderGuard(const TDecoderGuard&) = delete;
+  TDecoderGuard& operator=(const TDecoderGuard&) = delete;
+  ~TDecoderGuard() {
+    if (FDecoder.Created) jpeg_destroy_decompress(&FDecoder.Info);
+  }
+
+ private:
+  TJpegDecoder& FDecoder;
+};
+
+[[noreturn]] void Fail(const TJpegDecoder& Decoder) {
+  throw EInvalidPicture(std::string("JPEG error: ") + Decoder.Errors.Message);
+}
+
+}  // namespace
+
+TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
+  TJpegDecoder Decoder{};
+  TDecoderGuard Guard(Decoder);
+  if (!StartDecoding(Decoder, Data.data(), Data.size())) Fail(Decoder);
+  // Checked before libjpeg allocates anything for the pixels.
+  CheckPictureSize(Decoder.Info.image_width, Decoder.Info.image_height);
+  if (!BeginOutput(Decoder)) Fail(Decoder);
+
+  const jpeg_decompress_struct& Info = Decoder.Info;
+  TBitmap Bitmap(Info.output_width, Info.output_height);
+  std::vector<JSAMPLE> Line(static_cast<std::size_t>(Info.output_width) *
+                            static_cast<std::size_t>(Info.output_components));
+  if (!DecodeRows(Decoder, Line.data(), Bitmap.Row(0))) Fail(Decoder);
+  return Bitmap;
+}
+
+}  // namespace launcher::pictures

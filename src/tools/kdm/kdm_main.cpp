@@ -1,0 +1,28 @@
+#include "tools/kdm/kdm_main.h"
+
+#include <CLI/CLI.hpp>
+
+#include "tools/kdm/decode_command.h"
+#include "tools/kdm/run_command.h"
+
+namespace launcher::tools {
+
+int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
+  CLI::App App{"kdm: tools for disc authors", "kdm"};
+  App.require_subcommand(1);
+  TRunCommand Run(App);
+  TDecodeCommand Decode(App);
+  try {
+    std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
+    App.parse(Reversed);
+  } catch (const CLI::ParseError& Error) {
+    // Help is an answer (0); every other fault of the command line is a usage error (2).
+    if (App.exit(Error, Out, Err) == 0) return 0;
+    return 2;
+  }
+  if (Run.Chosen()) return Run.Execute(Out, Err);
+  if (Decode.Chosen()) return Decode.Execute(Out, Err);
+  return 2;
+}
+
+}  // namespace launcher::tools
