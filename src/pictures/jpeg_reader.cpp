@@ -29,7 +29,13 @@ struct TJpegErrors {
 
 void OnJpegError(j_common_ptr Info) {
   auto* Errors = reinterpret_cast<TJpegErrors*>(Info->err);
-  Info->err->format_message(Info, Errors->Message);
+  if (Info->err->msg_code == JERR_NO_BACKING_STORE) {
+    // The working-memory cap was reached (see StartDecoding).
+    std::snprintf(Errors->Message, sizeof Errors->Message,
+                  "decoding needs more than 256 MiB of working memory");
+  } else {
+    Info->err->format_message(Info, Errors->Message);
+  }
   std::longjmp(Errors->Jump, 1);
 }
 
@@ -56,6 +62,9 @@ bool StartDecoding(TJpegDecoder& Decoder, const std::uint8_t* Data, std::size_t 
   if (setjmp(Decoder.Errors.Jump) != 0) return false;
   jpeg_create_decompress(&Decoder.Info);
   Decoder.Created = true;
+  // The decoder's own working memory (a progressive picture keeps every coefficient) is held to
+  // the bitmap limit too; beyond it decoding fails instead of taking the machine's memory.
+  Decoder.Info.mem->max_memory_to_use = static_cast<long>(MaxBitmapBytes);
   jpeg_mem_src(&Decoder.Info, Data, static_cast<unsigned long>(Size));
   jpeg_read_header(&Decoder.Info, TRUE);
   if (Decoder.Info.jpeg_color_space == JCS_CMYK || Decoder.Info.jpeg_color_space == JCS_YCCK) {
