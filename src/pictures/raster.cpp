@@ -80,27 +80,39 @@ TRect CopyArea(const TBitmap& Destination, const TRect& DestinationRect, const T
 
 }  // namespace
 
-void CopyRect(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
-              const TRect& SourceRect, TRasterOp Op, const TRect& Clip) {
+namespace {
+
+// Walks the destination rows of a copy: Combine(To, From, Count) gets each row's destination
+// pixels and the source pixels that land on them.
+template <typename TCombine>
+void ForEachCopiedRow(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+                      const TRect& SourceRect, const TRect& Clip, const TCombine& Combine) {
   const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
   if (Area.Empty()) return;
   TSourceRows Rows(Source, SourceRect, DestinationRect, Area);
   const std::size_t Count = static_cast<std::size_t>(Area.Width());
-  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
-    TPixel* To = Destination.Row(Y) + Area.Left;
-    const TPixel* From = Rows.Row(Y);
-    switch (Op) {
-      case TRasterOp::Copy:
-        std::memmove(To, From, Count * sizeof(TPixel));
-        break;
-      case TRasterOp::And:
-        for (std::size_t I = 0; I < Count; ++I) To[I] &= From[I];
-        break;
-      case TRasterOp::Or:
-        for (std::size_t I = 0; I < Count; ++I) To[I] |= From[I];
-        break;
-    }
-  }
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y)
+    Combine(Destination.Row(Y) + Area.Left, Rows.Row(Y), Count);
+}
+
+}  // namespace
+
+void CopyRect(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+              const TRect& SourceRect, TRasterOp Op, const TRect& Clip) {
+  ForEachCopiedRow(Destination, DestinationRect, Source, SourceRect, Clip,
+                   [Op](TPixel* To, const TPixel* From, std::size_t Count) {
+                     switch (Op) {
+                       case TRasterOp::Copy:
+                         std::memmove(To, From, Count * sizeof(TPixel));
+                         break;
+                       case TRasterOp::And:
+                         for (std::size_t I = 0; I < Count; ++I) To[I] &= From[I];
+                         break;
+                       case TRasterOp::Or:
+                         for (std::size_t I = 0; I < Count; ++I) To[I] |= From[I];
+                         break;
+                     }
+                   });
 }
 
 void InvertRect(TBitmap& Destination, const TRect& Rect) {
@@ -115,15 +127,11 @@ void InvertRect(TBitmap& Destination, const TRect& Rect) {
 
 void CopyKeyed(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
                const TRect& SourceRect, TPixel Key, const TRect& Clip) {
-  const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
-  if (Area.Empty()) return;
-  TSourceRows Rows(Source, SourceRect, DestinationRect, Area);
-  const std::size_t Count = static_cast<std::size_t>(Area.Width());
-  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
-    TPixel* To = Destination.Row(Y) + Area.Left;
-    const TPixel* From = Rows.Row(Y);
-    for (std::size_t I = 0; I < Count; ++I) To[I] = From[I] == Key ? To[I] : From[I];
-  }
+  ForEachCopiedRow(Destination, DestinationRect, Source, SourceRect, Clip,
+                   [Key](TPixel* To, const TPixel* From, std::size_t Count) {
+                     for (std::size_t I = 0; I < Count; ++I)
+                       if (From[I] != Key) To[I] = From[I];
+                   });
 }
 
 void CopyMasked(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
