@@ -33,7 +33,7 @@ class TBenchmarkHost : public launcher::sprites::TSpriteViewHost {
   }
   launcher::platform::TTickSource& Ticks() override { return FApplication; }
   void SetPointerShape(launcher::sprites::TCursorId) override {}
-  void PaintBuffer(const TBitmap&) override {}
+  void PaintBuffer(const TBitmap&, launcher::pictures::TPoint) override {}
 
  private:
   std::ostringstream FText;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ class TApplication {
   // Asks the loop to end; Terminated() is true from then on.
   virtual void Terminate() = 0;
   virtual bool Terminated() const = 0;
+  // Runs Release from the loop once the event or timer handler that is running has returned,
+  // so that an object whose own event is running is freed only after it. Whatever is still
+  // waiting when the loop ends runs when the application goes.
+  virtual void DeferRelease(std::function<void()> Release) = 0;
   // The hidden main form has closed: the loop ends, as closing a main form ends its program.
   virtual void MainFormClosed() = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +19,19 @@ struct TFileEntry {
   bool Directory = false;
 };
 
+// A file opened for reading, others allowed to read but not to write. Every failure after the
+// open (a read error, a seek outside 0 ... Size) throws EFileError.
+class TInputFile {
+ public:
+  virtual ~TInputFile() = default;
+
+  virtual std::int64_t Size() const = 0;
+  virtual std::int64_t Position() const = 0;
+  virtual void Seek(std::int64_t Position) = 0;
+  // Reads up to Count bytes at the position and moves past them; fewer only at the end.
+  virtual std::size_t Read(void* Buffer, std::size_t Count) = 0;
+};
+
 // The file system on Windows-form paths: drive letters, backslashes, names compared without
 // regard to case. Relative paths are taken from the current directory.
 class TFileSystem {
@@ -30,6 +45,9 @@ class TFileSystem {
 
   // The whole content of a file. Throws EFileError when it cannot be opened or read.
   virtual std::string ReadFile(const std::string& Path) = 0;
+
+  // Opens a file for reading. Throws EFileError when it cannot be opened.
+  virtual std::unique_ptr<TInputFile> OpenRead(const std::string& Path) = 0;
 
   virtual std::string CurrentDirectory() const = 0;
   // False when the folder does not exist; the current directory is then unchanged.

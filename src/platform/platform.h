@@ -4,8 +4,11 @@
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
 #include "platform/profile_store.h"
+#include "platform/shell.h"
+#include "platform/sound_player.h"
 #include "platform/tick_source.h"
 #include "platform/trace.h"
+#include "platform/window.h"
 
 namespace launcher::platform {
 
@@ -21,6 +24,9 @@ class TPlatform {
   virtual TProfileStore& Profile() = 0;
   virtual TTickSource& Ticks() = 0;
   virtual TTraceSink& Trace() = 0;
+  virtual TDesktop& Desktop() = 0;
+  virtual TShell& Shell() = 0;
+  virtual TSoundPlayer& Sound() = 0;
 };
 
 }  // namespace launcher::platform

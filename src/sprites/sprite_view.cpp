@@ -50,6 +50,18 @@ void TSpriteView::SetSize(std::int32_t Width, std::int32_t Height) {
   FHeight = Height;
 }
 
+void TSpriteView::SetBufferLimit(const TRect& Limit) { FBufferLimit = Limit; }
+
+void TSpriteView::ClearBufferLimit() { FBufferLimit.reset(); }
+
+TRect TSpriteView::BufferArea() const {
+  const TRect Whole = TRect::FromSize(0, 0, std::max(FWidth, 0), std::max(FHeight, 0));
+  if (!FBufferLimit) return Whole;
+  TRect Area = pictures::Intersect(Whole, *FBufferLimit);
+  if (Area.Empty()) Area = TRect{0, 0, 0, 0};
+  return Area;
+}
+
 // Properties.
 
 void TSpriteView::SetActive(bool Value) {
@@ -162,7 +174,10 @@ void TSpriteView::ScheduleNextFrame() {
 
 void TSpriteView::RenderFrame() {
   FFrameTime = MasterClock();
-  FBuffer.SetSize(FWidth, FHeight);
+  const TRect Area = BufferArea();
+  FBuffer.SetSize(static_cast<std::int32_t>(Area.Width()),
+                  static_cast<std::int32_t>(Area.Height()));
+  FBufferOrigin = {Area.Left, Area.Top};
 
   bool Gliding = false;
   for (const auto& Sprite : FSprites)
@@ -173,7 +188,7 @@ void TSpriteView::RenderFrame() {
 
   if (FColor != pictures::clNone) FBuffer.Fill(pictures::ColourToPixel(FColor));
 
-  const TDrawTarget Target{FBuffer, {0, 0}, FBuffer.Bounds()};
+  const TDrawTarget Target{FBuffer, {-Area.Left, -Area.Top}, FBuffer.Bounds()};
   for (std::int32_t Z = 0;; ++Z) {
     const auto Found = std::find_if(FSprites.begin(), FSprites.end(),
                                     [&](const auto& Sprite) { return Sprite->FZOrder == Z; });
@@ -186,7 +201,7 @@ void TSpriteView::RenderFrame() {
   FNeedsRedraw = Gliding;
 }
 
-void TSpriteView::Paint() { FHost.PaintBuffer(FBuffer); }
+void TSpriteView::Paint() { FHost.PaintBuffer(FBuffer, FBufferOrigin); }
 
 namespace {
 
@@ -203,7 +218,9 @@ void DrawFrame(pictures::TBitmap& Image, const TRect& Rect, pictures::TPixel Pix
 
 void TSpriteView::DrawSelection() {
   for (TSprite* Sprite : FSelection) {
-    const pictures::TPoint Position = AbsolutePosition(*Sprite);
+    pictures::TPoint Position = AbsolutePosition(*Sprite);
+    Position.X -= FBufferOrigin.X;
+    Position.Y -= FBufferOrigin.Y;
     DrawFrame(FBuffer, TRect::FromSize(Position.X, Position.Y, Sprite->Width(), Sprite->Height()),
               pictures::BlackPixel);
     if (!FResizing) DrawHandles(*Sprite);
@@ -214,7 +231,7 @@ void TSpriteView::DrawHandles(const TSprite& Sprite) {
   static constexpr int DrawingOrder[] = {1, 3, 4, 6, 0, 2, 5, 7};
   for (const int Handle : DrawingOrder) {
     if ((Sprite.Handles & (1 << Handle)) == 0) continue;
-    const TRect Box = HandleBox(Sprite, Handle);
+    const TRect Box = HandleBox(Sprite, Handle).Offset(-FBufferOrigin.X, -FBufferOrigin.Y);
     FBuffer.Fill(Box, pictures::WhitePixel);
     DrawFrame(FBuffer, Box, pictures::BlackPixel);
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pictures/bitmap.h"
@@ -78,6 +79,13 @@ class TSpriteView {
   std::int32_t Width() const { return FWidth; }
   std::int32_t Height() const { return FHeight; }
   void SetSize(std::int32_t Width, std::int32_t Height);
+  // Limits the buffer to the part of the view that can be seen, in view coordinates; frames
+  // are composed for that part only, pixel for pixel as in a buffer of the whole view. Without
+  // a limit the buffer covers the whole view.
+  void SetBufferLimit(const pictures::TRect& Limit);
+  void ClearBufferLimit();
+  // The part of the view that the buffer holds: the view's rectangle within the limit.
+  pictures::TRect BufferArea() const;
 
   bool Active() const { return FActive; }
   void SetActive(bool Value);
@@ -200,9 +208,11 @@ class TSpriteView {
   TSpriteViewHost& FHost;
   std::int32_t FWidth = 256;
   std::int32_t FHeight = 256;
+  std::optional<pictures::TRect> FBufferLimit;
   bool FActive = false;
   pictures::TColour FColor = pictures::clBlack;
   pictures::TBitmap FBuffer;
+  pictures::TPoint FBufferOrigin;  // view coordinates of the buffer's top-left pixel
   std::vector<std::unique_ptr<TSprite>> FSprites;
   std::int32_t FPageToShow = 0;
   std::unique_ptr<platform::TTimer> FFrameTimer;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pictures/bitmap.h"
+#include "pictures/geometry.h"
 #include "platform/tick_source.h"
 #include "platform/timer.h"
 #include "sprites/view_input.h"
@@ -21,8 +22,9 @@ class TSpriteViewHost {
   virtual platform::TTickSource& Ticks() = 0;
   // Changes the pointer shape at once.
   virtual void SetPointerShape(TCursorId Cursor) = 0;
-  // Puts a finished frame on the screen, unchanged, at the view's top-left corner.
-  virtual void PaintBuffer(const pictures::TBitmap& Buffer) = 0;
+  // Puts a finished frame on the screen, unchanged, with its top-left corner at Origin in view
+  // coordinates (the top-left corner of the view's buffer area).
+  virtual void PaintBuffer(const pictures::TBitmap& Buffer, pictures::TPoint Origin) = 0;
 };
 
 }  // namespace launcher::sprites

@@ -2,19 +2,20 @@
 
 #include <cstdint>
 
+#include "platform/input.h"
+
 namespace launcher::sprites {
 
-enum class TMouseButton : std::uint8_t { Left, Right, Middle };
-
-// The modifier keys and mouse buttons held during an input event.
-using TShiftState = std::uint8_t;
-inline constexpr TShiftState ssShift = 1;
-inline constexpr TShiftState ssAlt = 2;
-inline constexpr TShiftState ssCtrl = 4;
-inline constexpr TShiftState ssLeft = 8;
-inline constexpr TShiftState ssRight = 16;
-inline constexpr TShiftState ssMiddle = 32;
-inline constexpr TShiftState ssDouble = 64;
+// Mouse buttons and shift states are the platform's.
+using platform::ssAlt;
+using platform::ssCtrl;
+using platform::ssDouble;
+using platform::ssLeft;
+using platform::ssMiddle;
+using platform::ssRight;
+using platform::ssShift;
+using platform::TMouseButton;
+using platform::TShiftState;
 
 // Pointer shapes by the desktop class library's identifiers.
 using TCursorId = std::int16_t;

@@ -28,6 +28,9 @@ constexpr TPixel Blue = 0x0000FF;
 class TFakeFiles : public platform::TFileSystem {
  public:
   std::vector<platform::TFileEntry> Find(const std::string&) override { return {}; }
+  std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override {
+    throw platform::EFileError("Cannot open file \"" + Path + "\"");
+  }
   std::string ReadFile(const std::string& Path) override {
     const auto Found = Files.find(Path);
     if (Found == Files.end()) throw platform::EFileError("Cannot open file \"" + Path + "\"");

@@ -66,6 +66,7 @@ class TFakeApplication : public platform::TApplication {
   void Terminate() override { FTerminated = true; }
   bool Terminated() const override { return FTerminated; }
   void MainFormClosed() override {}
+  void DeferRelease(std::function<void()> Release) override { Release(); }
 
   TFakeTimer* FLastTimer = nullptr;
 

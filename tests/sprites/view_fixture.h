@@ -24,7 +24,7 @@ class TTestHost : public TSpriteViewHost {
   std::unique_ptr<platform::TTimer> CreateTimer() override { return FApplication.CreateTimer(); }
   platform::TTickSource& Ticks() override { return FApplication; }
   void SetPointerShape(TCursorId Cursor) override { Cursors.push_back(Cursor); }
-  void PaintBuffer(const pictures::TBitmap&) override { ++Paints; }
+  void PaintBuffer(const pictures::TBitmap&, pictures::TPoint) override { ++Paints; }
 
   platform::headless::THeadlessApplication& Application() { return FApplication; }
   // Lets virtual time pass to Milliseconds with the timers firing.

@@ -49,7 +49,19 @@ THeadlessApplication::THeadlessApplication(TTranscript& Transcript, std::string 
       FArguments(std::move(Arguments)),
       FUntil(UntilMs) {}
 
-THeadlessApplication::~THeadlessApplication() = default;
+THeadlessApplication::~THeadlessApplication() { RunDeferredReleases(); }
+
+void THeadlessApplication::DeferRelease(std::function<void()> Release) {
+  FDeferred.push_back(std::move(Release));
+}
+
+void THeadlessApplication::RunDeferredReleases() {
+  while (!FDeferred.empty()) {
+    std::vector<std::function<void()>> Waiting;
+    Waiting.swap(FDeferred);
+    for (auto& Release : Waiting) Release();
+  }
+}
 
 void THeadlessApplication::SetTitle(const std::string& Title) {
   FTitle = Title;
@@ -87,6 +99,7 @@ bool THeadlessApplication::FireDue() {
   First->FDue = FNow + First->Interval();
   // The handler may destroy its own timer: run a copy.
   std::function<void()> Handler = First->FHandler;
+  ++FDispatchDepth;
   try {
     Handler();
   } catch (const std::exception& Failure) {
@@ -94,6 +107,10 @@ bool THeadlessApplication::FireDue() {
   } catch (...) {
     Report("Unknown failure");
   }
+  --FDispatchDepth;
+  // Only the outermost handler frees what was released: a nested loop runs inside a handler
+  // whose objects may still be in use.
+  if (FDispatchDepth == 0) RunDeferredReleases();
   return true;
 }
 

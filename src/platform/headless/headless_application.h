@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ class THeadlessApplication final : public TApplication, public TTickSource {
   void Terminate() override;
   bool Terminated() const override { return !FEndReason.empty(); }
   void MainFormClosed() override;
+  void DeferRelease(std::function<void()> Release) override;
+  // Runs the releases that are waiting.
+  void RunDeferredReleases();
 
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(FNow); }
 
@@ -69,6 +73,8 @@ class THeadlessApplication final : public TApplication, public TTickSource {
   std::string FEndReason;
   std::uint64_t FNextTimerId = 0;
   std::map<std::uint64_t, THeadlessTimer*> FTimers;  // by creation order
+  std::vector<std::function<void()>> FDeferred;
+  int FDispatchDepth = 0;  // handlers running, nested loops included
 };
 
 }  // namespace launcher::platform::headless

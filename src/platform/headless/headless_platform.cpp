@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <stdexcept>
+
 namespace launcher::platform::headless {
 
 THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut)
@@ -9,6 +11,10 @@ THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& Tra
       FMessageBoxes(FApplication, FTranscript, FOptions.Answers),
       FFiles(FOptions.Drives),
       FProfile(FOptions.IniFile) {}
+
+TDesktop& THeadlessPlatform::Desktop() { throw std::logic_error("no headless desktop yet"); }
+TShell& THeadlessPlatform::Shell() { throw std::logic_error("no headless shell yet"); }
+TSoundPlayer& THeadlessPlatform::Sound() { throw std::logic_error("no headless sound yet"); }
 
 void THeadlessPlatform::ProcedureRun(const std::string& Name, bool Outermost) {
   FTranscript.Write("proc", {{"name", TTranscript::Text(Name)}, {"outermost", Outermost}});

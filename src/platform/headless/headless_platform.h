@@ -39,6 +39,9 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
   TProfileStore& Profile() override { return FProfile; }
   TTickSource& Ticks() override { return FApplication; }
   TTraceSink& Trace() override { return *this; }
+  TDesktop& Desktop() override;
+  TShell& Shell() override;
+  TSoundPlayer& Sound() override;
 
   THeadlessApplication& Loop() { return FApplication; }
   TTranscript& Transcript() { return FTranscript; }

@@ -243,4 +243,8 @@ bool TPosixFileSystem::SetCurrentDirectory(const std::string& Path) {
   return true;
 }
 
+std::unique_ptr<platform::TInputFile> TPosixFileSystem::OpenRead(const std::string& Path) {
+  throw platform::EFileError("Cannot open file \"" + Path + "\"");
+}
+
 }  // namespace launcher::platform::posix

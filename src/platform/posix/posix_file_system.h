@@ -45,6 +45,7 @@ class TPosixFileSystem final : public platform::TFileSystem {
   // file or unreadable, `Cannot read file "<Path>"` when reading fails part-way, and
   // `File too large: "<Path>"` above MaxFileSize.
   std::string ReadFile(const std::string& Path) override;
+  std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override;
 
   // Normalised: "D:\" for a drive root, else "D:\a\b" without a trailing backslash. The names
   // keep the case they were set with.

@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/kdm/decode_command.h"
+#include "tools/kdm/list_command.h"
+#include "tools/kdm/pack_command.h"
 #include "tools/kdm/run_command.h"
+#include "tools/kdm/shape_command.h"
 
 namespace launcher::tools {
 
@@ -12,6 +15,9 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   App.require_subcommand(1);
   TRunCommand Run(App);
   TDecodeCommand Decode(App);
+  TPackCommand Pack(App);
+  TListCommand List(App);
+  TShapeCommand Shape(App);
   try {
     std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
     App.parse(Reversed);
@@ -22,6 +28,9 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   }
   if (Run.Chosen()) return Run.Execute(Out, Err);
   if (Decode.Chosen()) return Decode.Execute(Out, Err);
+  if (Pack.Chosen()) return Pack.Execute(Out, Err);
+  if (List.Chosen()) return List.Execute(Out, Err);
+  if (Shape.Chosen()) return Shape.Execute(Out, Err);
   return 2;
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+namespace launcher::tools {
+
+// `kdm list CONTAINER` (being written).
+class TListCommand {
+ public:
+  explicit TListCommand(CLI::App& Parent);
+
+  bool Chosen() const { return FCommand->parsed(); }
+  int Execute(std::ostream& Out, std::ostream& Err) const;
+
+ private:
+  CLI::App* FCommand;
+};
+
+}  // namespace launcher::tools
