@@ -29,7 +29,18 @@ struct TCommandCall {
   bool HasCount(int Wanted);
   // The evaluated parameter when it is of the wanted kind; otherwise the parameter error.
   std::optional<std::string> String(int Index);
+  std::optional<std::int32_t> Number(int Index);
+  // The evaluated parameter when it is an object of class T; otherwise the parameter error.
+  template <typename T>
+  T* Object(int Index) {
+    TScriptValue Evaluated = Value(Index);
+    T* Found = Evaluated.IsObject() ? dynamic_cast<T*>(Evaluated.Object) : nullptr;
+    if (Found == nullptr) ParameterError = true;
+    return Found;
+  }
   TScriptValue Value(int Index);
+  // The raw text of a parameter.
+  const std::string& Raw(int Index) const { return Parameters[static_cast<std::size_t>(Index)]; }
 };
 
 // Cuts a parameter text at every comma outside double quotes. Nothing is trimmed; a
@@ -40,5 +51,8 @@ std::vector<std::string> SplitParameters(std::string_view Text);
 // The commands that take no object. True when Name is one of them (the call then says
 // whether it was handled).
 bool RunGlobalCommand(TCommandCall& Call);
+
+// The methods of the call's target, by its class.
+void RunObjectMethod(TCommandCall& Call);
 
 }  // namespace launcher::interpreter

@@ -29,6 +29,15 @@ bool TCommandCall::HasCount(int Wanted) {
   return false;
 }
 
+std::optional<std::int32_t> TCommandCall::Number(int Index) {
+  TScriptValue Evaluated = Value(Index);
+  if (!Evaluated.IsNumber()) {
+    ParameterError = true;
+    return std::nullopt;
+  }
+  return Evaluated.Number;
+}
+
 TScriptValue TCommandCall::Value(int Index) {
   return Interpreter.EvaluateOperand(Parameters[static_cast<std::size_t>(Index)]);
 }
@@ -57,9 +66,11 @@ bool TInterpreter::ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Tar
     Call.Target = Reference->FObject;
   }
 
-  // Methods of the scripted objects join here as their classes arrive; until then an object
-  // has none.
-  if (Call.Target == nullptr) RunGlobalCommand(Call);
+  if (Call.Target == nullptr) {
+    RunGlobalCommand(Call);
+  } else {
+    RunObjectMethod(Call);
+  }
 
   if (!Call.Handled) {
     if (Call.ParameterError) {

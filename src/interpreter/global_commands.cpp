@@ -3,8 +3,17 @@
 #include <map>
 
 #include "interpreter/command_call.h"
+#include "interpreter/hotspot.h"
+#include "interpreter/script_animation.h"
+#include "interpreter/script_application.h"
+#include "interpreter/script_path.h"
+#include "interpreter/script_window.h"
+#include "interpreter/scroll_to_list.h"
+#include "interpreter/sound.h"
 #include "interpreter/storage.h"
 #include "interpreter/variables.h"
+#include "support/shell_paths.h"
+#include "support/text_helpers.h"
 
 namespace launcher::interpreter {
 
@@ -14,6 +23,137 @@ using platform::TMessageButtons;
 using platform::TMessageKind;
 
 void EndIf(TCommandCall& Call) { Call.Handled = true; }
+
+// Objects.
+
+void NewWindow(TCommandCall& Call) {
+  if (!Call.HasCount(1)) return;
+  const std::string& Name = Call.Raw(0);
+  TInterpreter& Interpreter = Call.Interpreter;
+  if (Interpreter.FindObject(Name) != nullptr) {
+    Call.ParameterError = true;
+    return;
+  }
+  auto Window = std::make_unique<sprites::TWindow>(Interpreter.Platform(), Interpreter, Name);
+  Interpreter.AddNamedObject(Name, std::make_shared<TScriptWindow>(std::move(Window)));
+  Call.Handled = true;
+}
+
+void NewGraphic(TCommandCall& Call) {
+  if (!Call.HasCount(2)) return;
+  TScriptValue Parent = Call.Value(1);
+  sprites::TSprite* Sprite = nullptr;
+  if (auto* Window = Parent.IsObject() ? dynamic_cast<TScriptWindow*>(Parent.Object) : nullptr) {
+    Sprite = &Window->Window().SpriteView().NewSprite();
+  } else if (auto* Graphic =
+                 Parent.IsObject() ? dynamic_cast<TScriptGraphic*>(Parent.Object) : nullptr) {
+    Sprite = &Graphic->Sprite().NewChild();
+  } else {
+    Call.ParameterError = true;
+    return;
+  }
+  Sprite->Name = Call.Raw(0);
+  Call.Interpreter.AddNamedObject(Call.Raw(0), std::make_shared<TScriptGraphic>(*Sprite));
+  Call.Handled = true;
+}
+
+void NewHotSpot(TCommandCall& Call) {
+  if (!Call.HasCount(3)) return;
+  // The hotspot is in the table before its colour and graphic are looked at, and stays there
+  // whatever follows.
+  auto HotSpot = std::make_shared<THotSpot>(Call.Raw(0));
+  THotSpot& Created = *HotSpot;
+  Call.Interpreter.AddNamedObject(Call.Raw(0), std::move(HotSpot));
+  auto Colour = Call.Number(1);
+  if (!Colour) return;
+  Created.FColor = *Colour;
+  TScriptValue Graphic = Call.Value(2);
+  if (!Graphic.IsObject()) {
+    Call.ParameterError = true;
+    return;
+  }
+  // An object that is no graphic sets no flag: the call is then not supported.
+  if (auto* Sprite = dynamic_cast<TScriptGraphic*>(Graphic.Object)) {
+    Created.FSprite = &Sprite->Sprite();
+    Call.Handled = true;
+  }
+}
+
+std::optional<sprites::TAnimationMode> AnimationMode(const std::string& Text) {
+  const std::string Mode = support::UpperCaseAscii(Text);
+  if (Mode == "FORWARD") return sprites::TAnimationMode::amForward;
+  if (Mode == "BACKWARD") return sprites::TAnimationMode::amBackward;
+  if (Mode == "PINGPONG") return sprites::TAnimationMode::amPingPong;
+  if (Mode == "NONE") return sprites::TAnimationMode::amNone;
+  return std::nullopt;
+}
+
+// The script's 1-based numbers become 0-based; the arithmetic wraps as the script's does.
+std::int32_t ZeroBased(std::int32_t Number) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Number) - 1U);
+}
+
+void NewAnimation(TCommandCall& Call) {
+  if (Call.Count() < 6) return;  // not recognised
+  TInterpreter& Interpreter = Call.Interpreter;
+  if (Interpreter.FindObject(Call.Raw(0)) != nullptr) {
+    Call.CountError = true;
+    return;
+  }
+  auto Animation = std::make_shared<TScriptAnimation>(Call.Raw(0));
+  TScriptAnimation& Created = *Animation;
+  Interpreter.AddNamedObject(Call.Raw(0), std::move(Animation));
+  if (auto* Graphic = Call.Object<TScriptGraphic>(1)) Created.Graphic = &Graphic->Sprite();
+  if (auto Mode = Call.String(2)) {
+    if (auto Parsed = AnimationMode(*Mode)) {
+      Created.Mode = *Parsed;
+    } else {
+      Call.ParameterError = true;
+    }
+  }
+  if (auto LoopStart = Call.Number(3)) Created.LoopStart = ZeroBased(*LoopStart);
+  for (int J = 4; !Call.ParameterError && J + 1 < Call.Count(); J += 2) {
+    Created.SetStepCount(Created.StepCount() + 1);
+    const std::int32_t Step = Created.StepCount() - 1;
+    auto Frame = Call.Number(J);
+    if (!Frame) break;
+    Created.SetFrames(Step, ZeroBased(*Frame));
+    auto Duration = Call.Number(J + 1);
+    if (!Duration) break;
+    Created.SetDurations(Step, *Duration);
+  }
+  Call.Handled = !Call.ParameterError;
+}
+
+void NewScrollToList(TCommandCall& Call) {
+  if (Call.Count() < 3) {
+    Call.CountError = true;
+    return;
+  }
+  auto* Frame = Call.Object<TScriptGraphic>(1);
+  if (Frame == nullptr) return;
+  auto List = std::make_shared<TScrollToList>(Call.Raw(0), *Frame);
+  TScrollToList& Created = *List;
+  Call.Interpreter.AddNamedObject(Call.Raw(0), std::move(List));
+  for (int Index = 2; Index < Call.Count(); ++Index) {
+    if (auto* Item = Call.Object<TScriptGraphic>(Index)) Created.FItems.push_back(Item);
+  }
+  Call.Handled = !Call.ParameterError;
+}
+
+void NewSound(TCommandCall& Call) {
+  if (!Call.HasCount(1)) return;
+  Call.Interpreter.AddNamedObject(
+      Call.Raw(0), std::make_shared<TSound>(Call.Raw(0), Call.Interpreter.Platform().Sound()));
+  Call.Handled = true;
+}
+
+void NewApplication(TCommandCall& Call) {
+  if (!Call.HasCount(1)) return;
+  Call.Interpreter.AddNamedObject(
+      Call.Raw(0), std::make_shared<TScriptApplication>(Call.Raw(0), Call.Interpreter));
+  Call.Handled = true;
+}
 
 void SetTitle(TCommandCall& Call) {
   if (!Call.HasCount(1)) return;
@@ -76,11 +216,47 @@ void CloseLauncher(TCommandCall& Call) {
   Call.Handled = true;
 }
 
+// OPENFILE and OPENFILEMAXIMIZED: the shell opens a file, a program or a web address. Faults
+// in the parameters are silent: nothing happens.
+void OpenFile(TCommandCall& Call, platform::TShowMode Show) {
+  Call.Handled = true;
+  if (Call.Count() < 1 || Call.Count() > 3) return;
+  std::string Texts[3];
+  for (int Index = 0; Index < Call.Count(); ++Index) {
+    TScriptValue Value = Call.Value(Index);
+    if (!Value.IsString()) return;
+    Texts[Index] = std::move(Value.Text);
+  }
+  TInterpreter& Interpreter = Call.Interpreter;
+  platform::TPlatform& Platform = Interpreter.Platform();
+  const std::string ExeName = Platform.Application().ExeName();
+  std::string& File = Texts[0];
+  std::string& Directory = Texts[2];
+  if (Directory.empty()) {
+    Directory = support::AddTrailingBackslash(support::ExtractFilePath(ExeName));
+  }
+  if (support::UpperCaseAscii(File.substr(0, 7)) != "HTTP://") {
+    File = ResolveScriptPath(File, Interpreter.ScriptFileName(), ExeName).Path;
+  }
+  Directory = ResolveScriptPath(Directory, Interpreter.ScriptFileName(), ExeName).Path;
+  Platform.Shell().Open({"open", File, Texts[1], Directory, Show});
+}
+
+void OpenFileNormal(TCommandCall& Call) { OpenFile(Call, platform::TShowMode::Normal); }
+void OpenFileMaximized(TCommandCall& Call) { OpenFile(Call, platform::TShowMode::Maximized); }
+
 using TCommand = void (*)(TCommandCall&);
 
 const std::map<std::string, TCommand, std::less<>>& Commands() {
   static const std::map<std::string, TCommand, std::less<>> Table = {
       {"ENDIF", EndIf},
+      {"NEWWINDOW", NewWindow},
+      {"NEWGRAPHIC", NewGraphic},
+      {"NEWHOTSPOT", NewHotSpot},
+      {"NEWANIMATION", NewAnimation},
+      {"NEWSCROLLTOLIST", NewScrollToList},
+      {"NEWSOUND", NewSound},
+      {"NEWAPPLICATION", NewApplication},
       {"SETTITLE", SetTitle},
       {"MESSAGE", Message},
       {"ERROR", Error},
@@ -88,6 +264,8 @@ const std::map<std::string, TCommand, std::less<>>& Commands() {
       {"SAVETOINI", SaveToIni},
       {"LOADFROMINI", LoadFromIni},
       {"CLOSELAUNCHER", CloseLauncher},
+      {"OPENFILE", OpenFileNormal},
+      {"OPENFILEMAXIMIZED", OpenFileMaximized},
   };
   return Table;
 }

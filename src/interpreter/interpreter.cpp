@@ -1,7 +1,9 @@
 #include "interpreter/interpreter.h"
 
+#include "interpreter/hotspot.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
+#include "interpreter/script_window.h"
 #include "interpreter/variables.h"
 
 namespace launcher::interpreter {
@@ -76,14 +78,53 @@ TScriptProcedure* TInterpreter::FindProcedure(std::string_view Name) const {
 
 void TInterpreter::DisposeObject(std::shared_ptr<TNamedObject> Object) {
   // The object has left the table before it goes, so that nothing it does while it is
-  // disposed of finds it by name. Everything the table holds so far is freed at once.
+  // disposed of finds it by name.
+  if (auto* Window = dynamic_cast<TScriptWindow*>(Object.get())) {
+    // A window vanishes now but is freed only after the running event, which may be its own.
+    Window->Window().Release();
+    FPlatform.Application().DeferRelease(
+        [Released = std::move(Object)]() mutable { Released.reset(); });
+    return;
+  }
   Object.reset();
 }
 
 void TInterpreter::DisposeAll() {
-  // Windows come first once the script can create them; until then the table holds none.
+  // Windows first, also those whose name another object took over: the graphics, hotspots
+  // and lists that refer into them go after.
+  std::vector<std::string> WindowNames;
+  for (const auto& [Name, Object] : FNames) {
+    if (dynamic_cast<TScriptWindow*>(Object.get()) != nullptr) WindowNames.push_back(Name);
+  }
+  for (const std::string& Name : WindowNames) DisposeObject(FNames.Remove(Name));
+  std::vector<std::shared_ptr<TNamedObject>> Displaced;
+  Displaced.swap(FDisplaced);
+  for (auto& Object : Displaced) {
+    if (dynamic_cast<TScriptWindow*>(Object.get()) != nullptr) DisposeObject(std::move(Object));
+  }
   while (!FNames.Empty()) DisposeObject(FNames.RemoveFirst());
+  Displaced.clear();
   FDisplaced.clear();
+}
+
+bool TInterpreter::RunNamedProcedure(const std::string& Name, bool Outermost) {
+  if (Name.empty()) return false;
+  TScriptProcedure* Procedure = FindProcedure(Name);
+  if (Procedure == nullptr) return false;
+  RunProcedure(Procedure, Outermost);
+  return true;
+}
+
+const std::string* TInterpreter::FindHotSpot(const sprites::TSprite& Sprite,
+                                             pictures::TColour Colour) const {
+  for (const auto& [Name, Object] : FNames) {
+    const auto* HotSpot = dynamic_cast<const THotSpot*>(Object.get());
+    if (HotSpot != nullptr && HotSpot->FSprite == &Sprite &&
+        static_cast<pictures::TColour>(HotSpot->FColor) == Colour) {
+      return &HotSpot->FName;
+    }
+  }
+  return nullptr;
 }
 
 bool TInterpreter::RunProcedure(TScriptProcedure* Procedure, bool Outermost) {

@@ -11,13 +11,14 @@
 #include "interpreter/script_procedure.h"
 #include "interpreter/script_value.h"
 #include "platform/platform.h"
+#include "sprites/window.h"
 
 namespace launcher::interpreter {
 
 struct TCommandCall;
 
 // Holds a loaded script and everything it has created, and runs its procedures.
-class TInterpreter {
+class TInterpreter final : public sprites::TWindowOwner {
  public:
   // Deepest nesting of procedure runs; a script that calls itself without end stops here with
   // an error box instead of exhausting the stack.
@@ -26,7 +27,7 @@ class TInterpreter {
   explicit TInterpreter(platform::TPlatform& Platform);
   TInterpreter(const TInterpreter&) = delete;
   TInterpreter& operator=(const TInterpreter&) = delete;
-  ~TInterpreter();
+  ~TInterpreter() override;
 
   // Disposes of the old script's objects, reads the file into lines and cuts them into
   // procedures. A file that cannot be read raises platform::EFileError.
@@ -38,6 +39,11 @@ class TInterpreter {
   TScriptProcedure* FindProcedure(std::string_view Name) const;
   // Removes every entry: windows first, then everything else.
   void DisposeAll();
+  // Runs the procedure under Name, when there is one; true when it ran.
+  bool RunNamedProcedure(const std::string& Name, bool Outermost) override;
+  // The first hotspot, in name order, of Sprite and exactly Colour.
+  const std::string* FindHotSpot(const sprites::TSprite& Sprite,
+                                 pictures::TColour Colour) const override;
   const TNamedObjectTable& Names() const { return FNames; }
 
   // Runs a procedure (none does nothing). False when a statement failed with a script error.
@@ -47,7 +53,7 @@ class TInterpreter {
   // The close handler; the main form sets it to its own close.
   std::function<void()> OnClose;
   void RequestClose() { FCloseRequested = true; }
-  bool CloseRequested() const { return FCloseRequested; }
+  bool CloseRequested() const override { return FCloseRequested; }
 
   const std::string& ScriptFileName() const { return FScriptFileName; }
   platform::TPlatform& Platform() { return FPlatform; }

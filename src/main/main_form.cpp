@@ -6,21 +6,8 @@
 
 namespace launcher::main {
 
-namespace {
-
-// The folder part of a Windows path, up to and including its last backslash or colon.
-std::string ExtractFilePath(const std::string& Path) {
-  std::size_t Cut = Path.find_last_of("\\:");
-  return Cut == std::string::npos ? std::string() : Path.substr(0, Cut + 1);
-}
-
-// The extension of a file name, from its last full stop, or empty.
-std::string ExtractFileExt(const std::string& Name) {
-  std::size_t Dot = Name.find_last_of(".\\:");
-  return (Dot == std::string::npos || Name[Dot] != '.') ? std::string() : Name.substr(Dot);
-}
-
-}  // namespace
+using support::ExtractFileExt;
+using support::ExtractFilePath;
 
 TMainForm::TMainForm(platform::TPlatform& Platform)
     : FPlatform(Platform), FStartTimer(Platform.Application().CreateTimer()) {

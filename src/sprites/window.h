@@ -119,6 +119,9 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   void SpriteViewMouseMove(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor);
   // Limits the view's buffer to the part of the window that lies on the screen.
   void LimitBufferToScreen();
+  // After a move without a resize: a new frame only when another part of the window came onto
+  // or went off the screen.
+  void PositionChanged();
 
   platform::TPlatform& FPlatform;
   TWindowOwner& FOwner;
@@ -133,6 +136,8 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   bool FEnabled = true;
   bool FStayOnTop = false;
   bool FReleased = false;
+  // False during the animated hide: the view's frames are not put on the window.
+  bool FViewVisible = true;
   std::unique_ptr<platform::TPlatformWindow> FPlatformWindow;
   std::unique_ptr<TSpriteView> FSpriteView;
   std::unique_ptr<shapes::TFormShaper> FFormShaper;

@@ -31,9 +31,11 @@ class ECompoundFileWriteNotSupported : public std::runtime_error {
 // first entry of a name is the one found.
 class TCompoundReaderStream {
  public:
-  // Opens the container and finds the entry. The platform's open error passes unchanged;
-  // a missing entry raises EFileInCompoundFileNotFound:
+  // Opens the container and finds the entry. The platform's open and read errors pass
+  // unchanged; a missing entry raises EFileInCompoundFileNotFound:
   //   File "ENTRY" could not be found in "CONTAINER"
+  // and so does a container that is malformed before the entry (a negative size, a name or
+  // data running past the end of the file or past 2147483647 bytes), so that no walk can loop.
   TCompoundReaderStream(platform::TFileSystem& Files, const std::string& FileName,
                         const std::string& EntryName);
 
@@ -46,14 +48,20 @@ class TCompoundReaderStream {
   std::int32_t Size() const { return FDataEnd - FDataStart + 1; }
   std::int32_t Position() const;
 
-  // The entry's whole content from position 0. Refused, with platform::EFileError, above the
-  // size limit of files read whole.
+  // Entries larger than this are refused by ReadAll, as the file system refuses such files
+  // read whole.
+  static constexpr std::int32_t MaxReadAllSize = 256 * 1024 * 1024;
+
+  // The entry's whole content from position 0; the position is then the end. Refused, with
+  // platform::EFileError `File too large: "CONTAINER:ENTRY"`, above MaxReadAllSize, and with
+  // `Cannot read file "CONTAINER:ENTRY"` when the container ends before the entry does.
   std::vector<std::uint8_t> ReadAll();
 
  private:
   std::unique_ptr<platform::TInputFile> FFileStream;
   std::int32_t FDataStart = 0;
   std::int32_t FDataEnd = -1;
+  std::string FName;  // "CONTAINER:ENTRY", for messages
 };
 
 }  // namespace launcher::support

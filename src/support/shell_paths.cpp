@@ -12,6 +12,21 @@ std::string AddTrailingBackslash(std::string_view Path) {
   return Result;
 }
 
+std::string ExtractFilePath(std::string_view Path) {
+  const std::size_t Cut = Path.find_last_of("\\:");
+  return Cut == std::string_view::npos ? std::string() : std::string(Path.substr(0, Cut + 1));
+}
+
+std::string ExtractFileDrive(std::string_view Path) {
+  return Path.size() >= 2 && Path[1] == ':' ? std::string(Path.substr(0, 2)) : std::string();
+}
+
+std::string ExtractFileExt(std::string_view Name) {
+  const std::size_t Dot = Name.find_last_of(".\\:");
+  return (Dot == std::string_view::npos || Name[Dot] != '.') ? std::string()
+                                                             : std::string(Name.substr(Dot));
+}
+
 std::string EnsureShortcutExtension(std::string_view Path) {
   constexpr std::string_view Extension = ".LNK";
   const std::string_view Tail =

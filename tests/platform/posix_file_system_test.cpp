@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_system.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -312,6 +313,63 @@ TEST_F(TPosixFileSystemTest, InitialDirectory) {
   EXPECT_THROW(Make("setup"), std::invalid_argument);
   EXPECT_THROW(Make("Q:\\"), std::invalid_argument);
   EXPECT_THROW(TPosixFileSystem(TDriveTable{}), std::invalid_argument);
+}
+
+TEST_F(TPosixFileSystemTest, OpenReadReadsAndSeeksWithinTheFile) {
+  Write("d/Pics/Menu.DAT", "0123456789");
+  auto System = Make();
+  const auto File = System.OpenRead("pics\\menu.dat");  // relative, other case
+  ASSERT_NE(File, nullptr);
+  EXPECT_EQ(File->Size(), 10);
+  EXPECT_EQ(File->Position(), 0);
+
+  char Buffer[16] = {};
+  EXPECT_EQ(File->Read(Buffer, 4), 4u);
+  EXPECT_EQ(std::string(Buffer, 4), "0123");
+  EXPECT_EQ(File->Position(), 4);
+  File->Seek(7);
+  EXPECT_EQ(File->Read(Buffer, sizeof Buffer), 3u);  // fewer only at the end
+  EXPECT_EQ(std::string(Buffer, 3), "789");
+  EXPECT_EQ(File->Read(Buffer, sizeof Buffer), 0u);
+  File->Seek(10);  // exactly the end is a position
+  EXPECT_EQ(File->Position(), 10);
+  File->Seek(0);
+  EXPECT_EQ(File->Read(Buffer, 1), 1u);
+  EXPECT_EQ(Buffer[0], '0');
+
+  for (const std::int64_t Outside : {std::int64_t{-1}, std::int64_t{11}}) {
+    EXPECT_THROW(File->Seek(Outside), EFileError) << Outside;
+    EXPECT_EQ(File->Position(), 1) << Outside;
+  }
+}
+
+TEST_F(TPosixFileSystemTest, OpenReadRefusesWhatIsNoFileAsReadFileDoes) {
+  fs::create_directories(FTemp / "d" / "Folder");
+  Write("d/file.txt", "x");
+  ASSERT_EQ(::mkfifo((FTemp / "d" / "pipe").c_str(), 0600), 0);
+  auto System = Make();
+  for (const std::string Path : {"D:\\folder", "D:\\missing.txt", "D:\\file.txt\\x", "D:\\pipe",
+                                 "Q:\\file.txt", "\\\\server\\share\\file.txt"}) {
+    try {
+      System.OpenRead(Path);
+      ADD_FAILURE() << Path;
+    } catch (const EFileError& Error) {
+      EXPECT_EQ(Error.what(), "Cannot open file \"" + Path + "\"");
+    }
+  }
+}
+
+TEST_F(TPosixFileSystemTest, OpenReadHasNoSizeLimit) {
+  const fs::path Big = FTemp / "d" / "disc.iso";
+  std::ofstream(Big, std::ios::binary).put('x');
+  fs::resize_file(Big, TPosixFileSystem::MaxFileSize + 1);  // sparse: costs no disk
+  auto System = Make();
+  const auto File = System.OpenRead("D:\\DISC.ISO");
+  EXPECT_EQ(File->Size(), static_cast<std::int64_t>(TPosixFileSystem::MaxFileSize + 1));
+  File->Seek(File->Size() - 1);
+  char Last = 'x';
+  EXPECT_EQ(File->Read(&Last, 1), 1u);
+  EXPECT_EQ(Last, '\0');
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace launcher::sprites {
 namespace {
 
 using testing::TTestHost;
+using testing::SolidPicture;
 using testing::TViewFixture;
 
 TEST(SpriteViewTest, NewViewIsInactiveWithABlackBufferOf256Square) {
@@ -173,6 +175,63 @@ TEST(SpriteViewTest, SelectionFramesAndHandlesAreDrawnOverTheSprites) {
   EXPECT_EQ(Buffer.Pixel(20, 10), pictures::WhitePixel);  // and its white inside
   EXPECT_EQ(Buffer.Pixel(15, 10), pictures::BlackPixel);  // the frame
   EXPECT_EQ(Buffer.Pixel(15, 11), pictures::ColourToPixel(0x00FF00));
+}
+
+// A view limited to a part of itself composes exactly the pixels of that part of the whole.
+TEST(SpriteViewTest, ALimitedBufferHoldsThatPartOfTheWholeFrame) {
+  const auto Compose = [](const std::optional<pictures::TRect>& Limit) {
+    auto Fixture = std::make_unique<TViewFixture>(80, 60);
+    TSpriteView& View = Fixture->View;
+    View.SetColor(0x00336699);
+    TSprite& Back = View.NewSprite();
+    Back.LoadFrame(0, SolidPicture(50, 40, 0x00FF0000));
+    Back.SetLeft(-5);
+    Back.SetTop(8);
+    Back.SetVisible(true);
+    TSprite& Child = Back.NewChild();
+    Child.SetColor(0x0000FF00);
+    Child.SetLeft(30);
+    Child.SetTop(20);
+    Child.SetWidth(40);
+    Child.SetHeight(30);
+    Child.SetVisible(true);
+    TSprite& Selected = View.NewSprite();
+    Selected.LoadFrame(0, SolidPicture(20, 20, 0x000000FF));
+    Selected.SetLeft(55);
+    Selected.SetTop(30);
+    Selected.SetVisible(true);
+    Selected.SetSelected(true);
+    if (Limit) View.SetBufferLimit(*Limit);
+    View.RenderFrame();
+    View.Paint();
+    return Fixture;
+  };
+  const auto Whole = Compose(std::nullopt);
+  const pictures::TRect Limit{12, 9, 70, 200};
+  const auto Part = Compose(Limit);
+  const pictures::TRect Area = Part->View.BufferArea();
+  EXPECT_EQ(Area, (pictures::TRect{12, 9, 70, 60}));
+  const pictures::TBitmap& Buffer = Part->View.Buffer();
+  ASSERT_EQ(Buffer.Width(), 58);
+  ASSERT_EQ(Buffer.Height(), 51);
+  for (std::int64_t Y = 0; Y < Buffer.Height(); ++Y) {
+    for (std::int64_t X = 0; X < Buffer.Width(); ++X) {
+      ASSERT_EQ(Buffer.Pixel(X, Y), Whole->View.Buffer().Pixel(X + 12, Y + 9)) << X << "," << Y;
+    }
+  }
+  EXPECT_EQ(Part->Host.LastOrigin, (pictures::TPoint{12, 9}));
+  EXPECT_EQ(Whole->Host.LastOrigin, (pictures::TPoint{0, 0}));
+}
+
+TEST(SpriteViewTest, ALimitOutsideTheViewLeavesAnEmptyBuffer) {
+  TViewFixture Fixture(80, 60);
+  Fixture.View.SetBufferLimit(pictures::TRect{100, 0, 200, 50});
+  Fixture.View.RenderFrame();
+  EXPECT_EQ(Fixture.View.Buffer().Width(), 0);
+  EXPECT_EQ(Fixture.View.Buffer().Height(), 0);
+  Fixture.View.ClearBufferLimit();
+  Fixture.View.RenderFrame();
+  EXPECT_EQ(Fixture.View.Buffer().Width(), 80);
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ class TTestHost : public TSpriteViewHost {
   std::unique_ptr<platform::TTimer> CreateTimer() override { return FApplication.CreateTimer(); }
   platform::TTickSource& Ticks() override { return FApplication; }
   void SetPointerShape(TCursorId Cursor) override { Cursors.push_back(Cursor); }
-  void PaintBuffer(const pictures::TBitmap&, pictures::TPoint) override { ++Paints; }
+  void PaintBuffer(const pictures::TBitmap&, pictures::TPoint Origin) override {
+    ++Paints;
+    LastOrigin = Origin;
+  }
 
   platform::headless::THeadlessApplication& Application() { return FApplication; }
   // Lets virtual time pass to Milliseconds with the timers firing.
@@ -33,6 +36,7 @@ class TTestHost : public TSpriteViewHost {
 
   std::vector<TCursorId> Cursors;
   int Paints = 0;
+  pictures::TPoint LastOrigin;
 
  private:
   std::ostringstream FTranscriptText;

@@ -85,7 +85,21 @@ std::int64_t THeadlessApplication::NextDue() const {
   for (const auto& [Id, Timer] : FTimers) {
     if (Timer->Armed() && (Next < 0 || Timer->FDue < Next)) Next = Timer->FDue;
   }
+  if (FInput != nullptr) {
+    const std::int64_t Input = FInput->NextInputTime();
+    if (Input >= 0 && (Next < 0 || Input < Next)) Next = Input;
+  }
   return Next;
+}
+
+bool THeadlessApplication::DispatchDue() { return DeliverDueInput() || FireDue(); }
+
+bool THeadlessApplication::DeliverDueInput() {
+  if (FInput == nullptr) return false;
+  const std::int64_t Due = FInput->NextInputTime();
+  if (Due < 0 || Due > FNow) return false;
+  RunHandler([this] { FInput->DeliverNextInput(); });
+  return true;
 }
 
 bool THeadlessApplication::FireDue() {
@@ -99,6 +113,11 @@ bool THeadlessApplication::FireDue() {
   First->FDue = FNow + First->Interval();
   // The handler may destroy its own timer: run a copy.
   std::function<void()> Handler = First->FHandler;
+  RunHandler(Handler);
+  return true;
+}
+
+void THeadlessApplication::RunHandler(const std::function<void()>& Handler) {
   ++FDispatchDepth;
   try {
     Handler();
@@ -111,34 +130,43 @@ bool THeadlessApplication::FireDue() {
   // Only the outermost handler frees what was released: a nested loop runs inside a handler
   // whose objects may still be in use.
   if (FDispatchDepth == 0) RunDeferredReleases();
-  return true;
+}
+
+void THeadlessApplication::AdvanceTo(std::int64_t Time) {
+  if (Time <= FNow) return;
+  if (FWatcher != nullptr) FWatcher->Leaving(FNow, Time);
+  FNow = Time;
 }
 
 bool THeadlessApplication::PastLimit(std::int64_t Time) {
   if (Time <= FUntil) return false;
-  FNow = std::max(FNow, FUntil);
+  AdvanceTo(FUntil);
   End("until");
   return true;
 }
 
 void THeadlessApplication::Run() {
-  while (!Terminated()) {
+  RunWhile([] { return true; });
+}
+
+void THeadlessApplication::RunWhile(const std::function<bool()>& KeepGoing) {
+  while (!Terminated() && KeepGoing()) {
     std::int64_t Next = NextDue();
     if (Next < 0) Next = FUntil + 1;  // nothing will ever happen: the time runs out
     if (PastLimit(Next)) break;
-    FNow = std::max(FNow, Next);
-    FireDue();
+    AdvanceTo(Next);
+    DispatchDue();
   }
 }
 
 void THeadlessApplication::ProcessMessages() {
   if (Terminated()) return;
   if (std::int64_t Next = NextDue(); Next >= 0 && Next <= FNow) {
-    while (!Terminated() && FireDue()) {
+    while (!Terminated() && DispatchDue()) {
     }
     return;
   }
-  if (!PastLimit(FNow + 1)) ++FNow;
+  if (!PastLimit(FNow + 1)) AdvanceTo(FNow + 1);
 }
 
 void THeadlessApplication::WaitUntil(std::int64_t Target) {
@@ -146,8 +174,8 @@ void THeadlessApplication::WaitUntil(std::int64_t Target) {
     std::int64_t Next = NextDue();
     std::int64_t Step = (Next >= 0 && Next <= Target) ? Next : Target;
     if (PastLimit(Step)) return;
-    FNow = std::max(FNow, Step);
-    if (Step == Next) FireDue();
+    AdvanceTo(Step);
+    if (Step == Next) DispatchDue();
   }
 }
 
@@ -165,6 +193,7 @@ void THeadlessApplication::End(const char* Reason) {
   // What the program still does on its way out (the rest of a cut-off wait, the unwinding of
   // procedure runs) is not part of the run.
   FTranscript.Stop();
+  if (FWatcher != nullptr) FWatcher->RunEnded(FNow);
 }
 
 void THeadlessApplication::Report(const std::string& Text) {

@@ -14,8 +14,32 @@ namespace launcher::platform::headless {
 
 class THeadlessTimer;
 
-// The message loop on a virtual clock that starts at 0. The loop jumps to the next due timer;
-// nothing depends on the host's speed, so a run gives the same transcript on every machine.
+// Events of the virtual loop besides timers: the scripted input. What is due at a moment is
+// delivered before the timers due at the same moment.
+class THeadlessInputSource {
+ public:
+  virtual ~THeadlessInputSource() = default;
+
+  // The time of the next event; -1 when none is left.
+  virtual std::int64_t NextInputTime() const = 0;
+  // Delivers the next event; called once its time has come, as an event handler.
+  virtual void DeliverNextInput() = 0;
+};
+
+// Watches virtual time pass, for snapshots of the screen.
+class THeadlessClockWatcher {
+ public:
+  virtual ~THeadlessClockWatcher() = default;
+
+  // The clock is about to move from Now to Next: everything due at Now has run.
+  virtual void Leaving(std::int64_t Now, std::int64_t Next) = 0;
+  // The run has ended at Now.
+  virtual void RunEnded(std::int64_t Now) = 0;
+};
+
+// The message loop on a virtual clock that starts at 0. The loop jumps to the next due timer
+// or input event; nothing depends on the host's speed, so a run gives the same transcript on
+// every machine.
 class THeadlessApplication final : public TApplication, public TTickSource {
  public:
   THeadlessApplication(TTranscript& Transcript, std::string ExeName,
@@ -31,8 +55,10 @@ class THeadlessApplication final : public TApplication, public TTickSource {
   // Runs until the main form closes, the application is terminated or the time limit is
   // reached.
   void Run() override;
-  // Fires the timers that are due; when none is, lets one millisecond pass, so that loops
-  // waiting for time to pass always end.
+  // A nested loop: runs like Run while KeepGoing holds.
+  void RunWhile(const std::function<bool()>& KeepGoing);
+  // Delivers the input and fires the timers that are due; when nothing is, lets one
+  // millisecond pass, so that loops waiting for time to pass always end.
   void ProcessMessages() override;
   void Terminate() override;
   bool Terminated() const override { return !FEndReason.empty(); }
@@ -44,8 +70,11 @@ class THeadlessApplication final : public TApplication, public TTickSource {
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(FNow); }
 
   std::int64_t Now() const { return FNow; }
-  // Lets virtual time pass up to Target with the timers firing, as a modal wait does.
+  // Lets virtual time pass up to Target with input and timers delivered, as a modal wait does.
   void WaitUntil(std::int64_t Target);
+  // Neither is owned; either may be null. Both must outlive the loop's use of them.
+  void SetInputSource(THeadlessInputSource* Source) { FInput = Source; }
+  void SetClockWatcher(THeadlessClockWatcher* Watcher) { FWatcher = Watcher; }
   // "closed", "terminated" or "until"; empty while the run goes on.
   const std::string& EndReason() const { return FEndReason; }
   // Shows a failure that escaped an event handler.
@@ -56,10 +85,17 @@ class THeadlessApplication final : public TApplication, public TTickSource {
 
   void Register(THeadlessTimer& Timer);
   void Unregister(THeadlessTimer& Timer);
-  // The earliest due time of an enabled timer, or -1.
+  // The earliest due time of an input event or an enabled timer, or -1.
   std::int64_t NextDue() const;
-  // Fires the one timer that is due first (ties go to the older timer); false when none is.
+  // Delivers the one input event or, when none is due, fires the one timer that is due first
+  // (ties go to the older timer); false when nothing is due.
+  bool DispatchDue();
+  bool DeliverDueInput();
   bool FireDue();
+  // Runs an event handler: a failure that escapes it is reported, and once the outermost
+  // handler has returned the deferred releases run.
+  void RunHandler(const std::function<void()>& Handler);
+  void AdvanceTo(std::int64_t Time);
   // Ends the run at the time limit when Time lies beyond it; true when it did.
   bool PastLimit(std::int64_t Time);
   void End(const char* Reason);
@@ -75,6 +111,8 @@ class THeadlessApplication final : public TApplication, public TTickSource {
   std::map<std::uint64_t, THeadlessTimer*> FTimers;  // by creation order
   std::vector<std::function<void()>> FDeferred;
   int FDispatchDepth = 0;  // handlers running, nested loops included
+  THeadlessInputSource* FInput = nullptr;
+  THeadlessClockWatcher* FWatcher = nullptr;
 };
 
 }  // namespace launcher::platform::headless

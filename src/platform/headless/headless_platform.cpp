@@ -1,7 +1,5 @@
 #include "platform/headless/headless_platform.h"
 
-#include <stdexcept>
-
 namespace launcher::platform::headless {
 
 THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut)
@@ -10,11 +8,21 @@ THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& Tra
       FApplication(FTranscript, FOptions.ExeName, FOptions.Arguments, FOptions.UntilMs),
       FMessageBoxes(FApplication, FTranscript, FOptions.Answers),
       FFiles(FOptions.Drives),
-      FProfile(FOptions.IniFile) {}
+      FProfile(FOptions.IniFile),
+      FDesktop(FApplication, FTranscript, FOptions.ScreenWidth, FOptions.ScreenHeight,
+               std::move(FOptions.Input)),
+      FShell(FTranscript, FOptions.ShellResult),
+      FSound(FTranscript),
+      FRecorder(FDesktop, std::move(FOptions.Renders)) {
+  FApplication.SetInputSource(&FDesktop);
+  FApplication.SetClockWatcher(&FRecorder);
+}
 
-TDesktop& THeadlessPlatform::Desktop() { throw std::logic_error("no headless desktop yet"); }
-TShell& THeadlessPlatform::Shell() { throw std::logic_error("no headless shell yet"); }
-TSoundPlayer& THeadlessPlatform::Sound() { throw std::logic_error("no headless sound yet"); }
+THeadlessPlatform::~THeadlessPlatform() {
+  FApplication.RunDeferredReleases();
+  FApplication.SetInputSource(nullptr);
+  FApplication.SetClockWatcher(nullptr);
+}
 
 void THeadlessPlatform::ProcedureRun(const std::string& Name, bool Outermost) {
   FTranscript.Write("proc", {{"name", TTranscript::Text(Name)}, {"outermost", Outermost}});

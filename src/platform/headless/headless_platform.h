@@ -8,7 +8,12 @@
 #include <vector>
 
 #include "platform/headless/headless_application.h"
+#include "platform/headless/headless_desktop.h"
 #include "platform/headless/headless_message_boxes.h"
+#include "platform/headless/headless_shell.h"
+#include "platform/headless/headless_sound_player.h"
+#include "platform/headless/input_events.h"
+#include "platform/headless/screen_recorder.h"
 #include "platform/headless/transcript.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_file_system.h"
@@ -25,13 +30,21 @@ struct THeadlessOptions {
   int ScreenHeight = 768;
   std::deque<THeadlessAnswer> Answers;
   std::int64_t UntilMs = 5000;
+  std::vector<TInputEvent> Input;  // by time
+  std::vector<TRenderRequest> Renders;
+  std::int32_t ShellResult = 42;  // what every shell open returns
 };
 
-// The whole headless machine: virtual loop and clock, drive table, answer queue, and the
-// transcript of what happened.
+// The whole headless machine: virtual loop and clock, drive table, answer queue, the screen
+// with its scripted input and snapshots, shell and sound, and the transcript of what happened.
 class THeadlessPlatform final : public TPlatform, private TTraceSink {
  public:
   THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut);
+  // The core's released objects still hold windows and timers of this platform: they go first.
+  ~THeadlessPlatform() override;
+
+  THeadlessPlatform(const THeadlessPlatform&) = delete;
+  THeadlessPlatform& operator=(const THeadlessPlatform&) = delete;
 
   TApplication& Application() override { return FApplication; }
   TMessageBoxes& MessageBoxes() override { return FMessageBoxes; }
@@ -39,12 +52,15 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
   TProfileStore& Profile() override { return FProfile; }
   TTickSource& Ticks() override { return FApplication; }
   TTraceSink& Trace() override { return *this; }
-  TDesktop& Desktop() override;
-  TShell& Shell() override;
-  TSoundPlayer& Sound() override;
+  TDesktop& Desktop() override { return FDesktop; }
+  TShell& Shell() override { return FShell; }
+  TSoundPlayer& Sound() override { return FSound; }
 
   THeadlessApplication& Loop() { return FApplication; }
+  THeadlessDesktop& Screen() { return FDesktop; }
   TTranscript& Transcript() { return FTranscript; }
+  // Snapshots that failed or that the run has not reached, one message each.
+  std::vector<std::string> Warnings() const { return FRecorder.Warnings(); }
 
  private:
   void ProcedureRun(const std::string& Name, bool Outermost) override;
@@ -55,6 +71,10 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
   THeadlessMessageBoxes FMessageBoxes;
   posix::TPosixFileSystem FFiles;
   support::TIniFileStore FProfile;
+  THeadlessDesktop FDesktop;
+  THeadlessShell FShell;
+  THeadlessSoundPlayer FSound;
+  TScreenRecorder FRecorder;
 };
 
 }  // namespace launcher::platform::headless

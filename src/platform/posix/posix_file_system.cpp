@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -81,6 +82,58 @@ class TFileDescriptor {
 
  private:
   int FFd;
+};
+
+// A regular file read at a position of its own. POSIX cannot deny writes to others, so the size
+// is asked of the file each time rather than remembered from the open.
+class TPosixInputFile final : public platform::TInputFile {
+ public:
+  // Owns Fd (closed with the object, also when it is -1); Path names the file in messages.
+  TPosixInputFile(int Fd, std::string Path) : FFile(Fd), FPath(std::move(Path)) {}
+
+  std::int64_t Size() const override {
+    struct stat Status {};
+    if (::fstat(FFile.Get(), &Status) != 0) {
+      throw EFileError("Cannot read file " + Quoted(FPath));
+    }
+    return static_cast<std::int64_t>(Status.st_size);
+  }
+
+  std::int64_t Position() const override { return FPosition; }
+
+  void Seek(std::int64_t Position) override {
+    if (Position < 0 || Position > Size()) {
+      throw EFileError("Cannot seek to " + std::to_string(Position) + " in file " + Quoted(FPath));
+    }
+    FPosition = Position;
+  }
+
+  std::size_t Read(void* Buffer, std::size_t Count) override {
+    auto* Bytes = static_cast<char*>(Buffer);
+    std::size_t Done = 0;
+    while (Done < Count) {
+      // One call reads at most what ssize_t can report.
+      const std::size_t Chunk = std::min<std::size_t>(Count - Done, std::size_t{1} << 30);
+      const ssize_t Got = ::pread(FFile.Get(), Bytes + Done, Chunk, static_cast<off_t>(FPosition));
+      if (Got < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        throw EFileError("Cannot read file " + Quoted(FPath));
+      }
+      if (Got == 0) {
+        break;  // the end of the file
+      }
+      Done += static_cast<std::size_t>(Got);
+      FPosition += Got;
+    }
+    return Done;
+  }
+
+ private:
+  TFileDescriptor FFile;
+  std::string FPath;
+  std::int64_t FPosition = 0;
 };
 
 }  // namespace
@@ -244,7 +297,19 @@ bool TPosixFileSystem::SetCurrentDirectory(const std::string& Path) {
 }
 
 std::unique_ptr<platform::TInputFile> TPosixFileSystem::OpenRead(const std::string& Path) {
-  throw platform::EFileError("Cannot open file \"" + Path + "\"");
+  const auto Host = ToHostPath(Path);
+  if (!Host) {
+    throw EFileError("Cannot open file " + Quoted(Path));
+  }
+  // Opened as ReadFile opens: a FIFO cannot hang the open, and is refused with folders and
+  // devices. Reads use pread at our own position, so O_NONBLOCK never matters for them.
+  const int Fd = ::open(Host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  auto File = std::make_unique<TPosixInputFile>(Fd, Path);
+  struct stat Status {};
+  if (Fd < 0 || ::fstat(Fd, &Status) != 0 || !S_ISREG(Status.st_mode)) {
+    throw EFileError("Cannot open file " + Quoted(Path));
+  }
+  return File;
 }
 
 }  // namespace launcher::platform::posix

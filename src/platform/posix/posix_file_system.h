@@ -45,6 +45,8 @@ class TPosixFileSystem final : public platform::TFileSystem {
   // file or unreadable, `Cannot read file "<Path>"` when reading fails part-way, and
   // `File too large: "<Path>"` above MaxFileSize.
   std::string ReadFile(const std::string& Path) override;
+  // Throws EFileError `Cannot open file "<Path>"` as ReadFile does (no size limit: the file is
+  // read in parts). The file's reads and seeks throw EFileError naming Path.
   std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override;
 
   // Normalised: "D:\" for a drive root, else "D:\a\b" without a trailing backslash. The names

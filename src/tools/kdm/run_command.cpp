@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::headless::THeadlessAnswer;
 using platform::headless::THeadlessOptions;
+using platform::headless::TRenderRequest;
 using platform::posix::TDriveKind;
 
 // A fault in the options: the message says which option and why.
@@ -88,6 +90,24 @@ THeadlessAnswer ParseAnswer(const std::string& Text) {
   return Answer;
 }
 
+// MS=FILE
+TRenderRequest ParseRender(const std::string& Text) {
+  const std::size_t Equals = Text.find('=');
+  TRenderRequest Request;
+  if (Equals != std::string::npos) {
+    const std::string Time = Text.substr(0, Equals);
+    char* End = nullptr;
+    const long long Value = std::strtoll(Time.c_str(), &End, 10);
+    if (!Time.empty() && std::isdigit(static_cast<unsigned char>(Time[0])) && *End == '\0' &&
+        Equals + 1 < Text.size()) {
+      Request.TimeMs = Value;
+      Request.File = Text.substr(Equals + 1);
+      return Request;
+    }
+  }
+  throw EBadOption("--render " + Text + ": expected MS=FILE.png, MS the virtual time in ms");
+}
+
 void ParseScreen(THeadlessOptions& Options, const std::string& Text) {
   int Width = 0;
   int Height = 0;
@@ -153,6 +173,23 @@ TRunCommand::TRunCommand(CLI::App& Parent) {
   FCommand->add_option("--until", FUntil, "Stop at this virtual time (ms)")
       ->type_name("MS")
       ->capture_default_str();
+  FCommand
+      ->add_option("--shell-result", FShellResult,
+                   "What every shell open returns (greater than 32 is success)")
+      ->type_name("N")
+      ->capture_default_str();
+  FCommand
+      ->add_option("--events", FEvents,
+                   "Input, one event a line: MS move X Y, MS down X Y [left|right|middle], "
+                   "MS up X Y [button], MS click X Y [button] (down and up at MS); screen "
+                   "coordinates; # starts a comment")
+      ->type_name("FILE");
+  FCommand
+      ->add_option("--render", FRenders,
+                   "Save the virtual screen (black, the windows in z-order, each clipped to "
+                   "its shape) as a PNG file at virtual time MS; repeatable")
+      ->type_name("MS=FILE.png")
+      ->allow_extra_args(false);
   FCommand->add_option("ARGUMENT", FArgument,
                        "The launcher's own command-line argument (the script)");
 }
@@ -171,6 +208,20 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     if (FUntil < 0)
       throw EBadOption("--until " + std::to_string(FUntil) + ": must not be negative");
     Options.UntilMs = FUntil;
+    if (FShellResult < std::numeric_limits<std::int32_t>::min() ||
+        FShellResult > std::numeric_limits<std::int32_t>::max()) {
+      throw EBadOption("--shell-result " + std::to_string(FShellResult) +
+                       ": must be a 32-bit integer");
+    }
+    Options.ShellResult = static_cast<std::int32_t>(FShellResult);
+    for (const std::string& Render : FRenders) Options.Renders.push_back(ParseRender(Render));
+    if (!FEvents.empty()) {
+      try {
+        Options.Input = platform::headless::ReadInputEvents(FEvents);
+      } catch (const platform::headless::EBadInputEvents& Fault) {
+        throw EBadOption(std::string("--events ") + Fault.what());
+      }
+    }
     Options.Arguments = FArgument;
     if (FIni.empty()) {
       TemporaryIni.emplace();
@@ -186,6 +237,8 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
   platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
   main::RunLauncher(Platform);
   Platform.Transcript().WriteEnd(Platform.Loop().EndReason());
+  for (const std::string& Warning : Platform.Warnings())
+    Err << "kdm run: warning: " << Warning << '\n';
   return 0;
 }
 

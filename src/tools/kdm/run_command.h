@@ -25,6 +25,9 @@ class TRunCommand {
   std::string FScreen = "1024x768";
   std::vector<std::string> FAnswers;
   long long FUntil = 5000;
+  std::string FEvents;
+  std::vector<std::string> FRenders;
+  long long FShellResult = 42;
   std::vector<std::string> FArgument;
 };
 

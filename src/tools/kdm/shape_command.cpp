@@ -1,14 +1,112 @@
 #include "tools/kdm/shape_command.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pictures/picture_file.h"
+#include "platform/posix/posix_file_system.h"
+#include "shapes/region_data.h"
+#include "shapes/region_payload.h"
+
 namespace launcher::tools {
 
-TShapeCommand::TShapeCommand(CLI::App& Parent) {
-  FCommand = Parent.add_subcommand("shape", "(being written)");
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file that cannot be read or written, a mask that cannot be decoded, or a shape too large
+// for a record.
+class EShapeFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
+
+// The whole file, with the launcher's limit on files read whole.
+std::vector<std::uint8_t> ReadHostFile(const std::string& Path) {
+  std::error_code Error;
+  if (!fs::is_regular_file(Path, Error)) throw EShapeFailed("Cannot open file " + Quoted(Path));
+  const std::uintmax_t Size = fs::file_size(Path, Error);
+  if (Error) throw EShapeFailed("Cannot open file " + Quoted(Path));
+  if (Size > platform::posix::TPosixFileSystem::MaxFileSize)
+    throw EShapeFailed("File too large: " + Quoted(Path));
+  std::ifstream In(Path, std::ios::binary);
+  if (!In) throw EShapeFailed("Cannot open file " + Quoted(Path));
+  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
+  In.read(reinterpret_cast<char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  if (In.gcount() != static_cast<std::streamsize>(Bytes.size()))
+    throw EShapeFailed("Cannot read file " + Quoted(Path));
+  return Bytes;
 }
 
-int TShapeCommand::Execute(std::ostream&, std::ostream& Err) const {
-  Err << "kdm shape: not yet\n";
-  return 2;
+void WriteHostFile(const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
+  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+  Out.write(reinterpret_cast<const char*>(Bytes.data()),
+            static_cast<std::streamsize>(Bytes.size()));
+  Out.close();
+  if (!Out) throw EShapeFailed("Cannot write file " + Quoted(Path));
+}
+
+// The rectangle count a record can hold: its length field is signed 32-bit.
+constexpr std::size_t MaxRecordRects =
+    (static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) -
+     shapes::RegionHeaderSize) /
+    shapes::RegionRectSize;
+
+}  // namespace
+
+TShapeCommand::TShapeCommand(CLI::App& Parent) {
+  FCommand = Parent.add_subcommand(
+      "shape", "Make a window shape (a region record for LOADSHAPE) from a mask picture");
+  FCommand
+      ->add_option("MASK", FMask,
+                   "The mask: its pure-white pixels are the window's shape; JPEG when its name "
+                   "ends in .jpg (any case), else a Windows bitmap")
+      ->required();
+  FCommand->add_option("OUT", FOutput, "The region record to write")->required();
+}
+
+int TShapeCommand::Execute(std::ostream& Out, std::ostream& Err) const {
+  try {
+    const std::vector<std::uint8_t> Bytes = ReadHostFile(FMask);
+    pictures::TBitmap Mask;
+    try {
+      Mask = pictures::ReadPicture(FMask, Bytes);
+    } catch (const std::runtime_error& Fault) {
+      // EInvalidPicture and EPictureTooLarge: the decoder's own words.
+      throw EShapeFailed(FMask + ": " + Fault.what());
+    }
+    shapes::TRegionData Region;
+    std::size_t Count = 0;
+    {
+      const std::vector<pictures::TRect> Rects = shapes::MaskRegionRects(Mask);
+      Count = Rects.size();
+      if (Count > MaxRecordRects) {
+        throw EShapeFailed(FMask + ": the shape needs " + std::to_string(Count) +
+                           " rectangles, more than a region record holds (" +
+                           std::to_string(MaxRecordRects) + ")");
+      }
+      const std::vector<std::uint8_t> Payload = shapes::MakeRegionPayload(Rects);
+      Region.SetSize(static_cast<std::int32_t>(Payload.size()));
+      std::copy(Payload.begin(), Payload.end(), Region.Payload().begin());
+    }
+    WriteHostFile(FOutput, Region.SaveToStream());
+    Out << FOutput << ": " << Count << (Count == 1 ? " rectangle" : " rectangles") << " from a "
+        << Mask.Width() << " x " << Mask.Height() << " mask\n";
+    // A valid record, but a window with this shape shows nothing at all.
+    if (Count == 0) Err << "kdm shape: warning: " << FMask << " has no pure-white pixel\n";
+  } catch (const std::exception& Fault) {
+    Err << "kdm shape: " << Fault.what() << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace launcher::tools
