@@ -1,0 +1,160 @@
+// Scripts at the edges of the scripted objects: sizes that would exhaust memory, damaged shape
+// and sound files, the shell requests of OPENFILE, timed scrolls, dragging and the animated
+// hide.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "disc_builder.h"
+#include "kdm_runner.h"
+#include "pictures/png_test_reader.h"
+
+namespace launcher::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A disc with a script and a few pictures, run headless; the transcript as JSON objects.
+class ObjectEdges : public ::testing::Test {
+ protected:
+  std::vector<nlohmann::json> Run(const std::string& Script,
+                                  std::vector<std::string> Options = {}) {
+    const fs::path& Disc = Folder.Path();
+    WriteFile(Disc / "launcher.kdm", Script);
+    WriteFile(Disc / "a.bmp", BmpOf(Picture(40, 30, 0x00FF00)));
+    std::vector<std::string> Arguments = {"run", "--drive", "D=" + Disc.string()};
+    Arguments.insert(Arguments.end(), Options.begin(), Options.end());
+    Result = RunKdm(Arguments);
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    std::vector<nlohmann::json> Events;
+    for (const std::string& Line : Result.Lines()) Events.push_back(nlohmann::json::parse(Line));
+    return Events;
+  }
+
+  // The lines of one kind, as "field=value" texts of the named fields.
+  static std::vector<std::string> Lines(const std::vector<nlohmann::json>& Events,
+                                        const std::string& Kind,
+                                        const std::vector<std::string>& Fields) {
+    std::vector<std::string> Found;
+    for (const auto& Event : Events) {
+      if (Event["ev"] != Kind) continue;
+      std::string Text;
+      for (const std::string& Field : Fields) {
+        if (!Text.empty()) Text += ' ';
+        Text += Field + "=" +
+                (Event[Field].is_string() ? Event[Field].get<std::string>() : Event[Field].dump());
+      }
+      Found.push_back(Text);
+    }
+    return Found;
+  }
+
+  TScratchFolder Folder;
+  TKdmResult Result;
+};
+
+TEST_F(ObjectEdges, HugeStripsAndPicturesEndInAClearError) {
+  // A picture whose header claims 20000 x 20000 pixels, in a file of a few bytes.
+  TBmpSpec Claim;
+  Claim.Width = 20000;
+  Claim.Height = 20000;
+  Claim.Pixels = {1, 2, 3, 4};
+  WriteFile(Folder.Path() / "claim.bmp", MakeBmp(Claim));
+  // A run-time failure ends the start sequence: each case is a run of its own.
+  for (const char* Script :
+       {"[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 2000000000,\"a.bmp\"",
+        "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 1,\"a.bmp\"\n"
+        "G.LOADHOTSPOT 100000000,\"a.bmp\"",
+        "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADMASK 1,\"claim.bmp\""}) {
+    const auto Reports = Lines(Run(Script), "report", {"text"});
+    ASSERT_EQ(Reports.size(), 1u) << Result.Out;
+    EXPECT_NE(Reports[0].find("too large"), std::string::npos) << Reports[0];
+  }
+}
+
+TEST_F(ObjectEdges, AShapeOfRandomBytesIsInvalid) {
+  std::vector<std::uint8_t> Noise(300);
+  for (std::size_t I = 0; I < Noise.size(); ++I) Noise[I] = static_cast<std::uint8_t>(I * 37 + 11);
+  WriteFile(Folder.Path() / "noise.rgn", Noise);
+  const auto Events = Run("[Start]\nNEWWINDOW W\nW.LOADSHAPE \"noise.rgn\"");
+  EXPECT_EQ(Lines(Events, "report", {"text"}),
+            std::vector<std::string>{"text=Region data is either invalid or corrupt"});
+  EXPECT_EQ(Lines(Events, "window", {"op"}), std::vector<std::string>{});
+}
+
+TEST_F(ObjectEdges, ASoundThatIsNoWaveIsSilence) {
+  std::vector<std::uint8_t> Noise(300, 7);
+  WriteFile(Folder.Path() / "noise.wav", Noise);
+  const auto Events =
+      Run("[Start]\nNEWSOUND S\nS.LOAD \"noise.wav\"\nS.PLAY\nS.CLEAR\nS.CLEAR\n"
+          "MESSAGE \"no error\"");
+  EXPECT_EQ(Lines(Events, "sound", {"op", "bytes"}),
+            (std::vector<std::string>{"op=refused bytes=300", "op=stop bytes=0"}));
+  EXPECT_EQ(Lines(Events, "msgbox", {"text"}), std::vector<std::string>{"text=no error"});
+}
+
+TEST_F(ObjectEdges, AWindowOfMillionsOfPixelsShowsWhatTheScreenHolds) {
+  const fs::path Png = Folder.Path() / "screen.png";
+  const auto Events =
+      Run("[Start]\nNEWWINDOW W\nW.LEFT=-500000\nW.TOP=-20\nW.WIDTH=1000000\nW.HEIGHT=1000000\n"
+          "W.COLOR=255\nNEWGRAPHIC G,W\nG.LOADFRAME 1,\"a.bmp\"\nG.LEFT=500010\nG.TOP=30\nW.SHOW",
+          {"--screen", "200x100", "--render", "300=" + Png.string()});
+  EXPECT_EQ(Lines(Events, "report", {"text"}), std::vector<std::string>{});
+  const pictures::TBitmap Screen = ReadPngForTest(ReadBytes(Png)).Pixels;
+  ASSERT_EQ(Screen.Width(), 200);
+  EXPECT_EQ(Screen.Pixel(5, 5), 0xFF0000u) << "the window's colour";
+  EXPECT_EQ(Screen.Pixel(15, 15), 0x00FF00u) << "the graphic, where the screen shows it";
+  EXPECT_EQ(Screen.Pixel(55, 15), 0xFF0000u);
+}
+
+TEST_F(ObjectEdges, OpenFileAsksTheShell) {
+  const auto Events = Run(
+      "[Start]\nOPENFILE \"index.html\"\nOPENFILEMAXIMIZED \"Http://example.invalid/a\",\"-x\"\n"
+      "OPENFILE \"https://example.invalid/b\",\"\",\"E:\\setup\"\nOPENFILE \":\\doc.txt\",\"p\","
+      "\"docs\"",
+      {"--exe", "D:\\bin\\Launcher.exe", "--shell-result", "2", "D:\\launcher.kdm"});
+  EXPECT_EQ(Lines(Events, "shell", {"verb", "file", "params", "dir", "show", "result"}),
+            (std::vector<std::string>{
+                "verb=open file=D:\\index.html params= dir=D:\\bin\\ show=normal result=2",
+                "verb=open file=Http://example.invalid/a params=-x dir=D:\\bin\\ show=maximized "
+                "result=2",
+                "verb=open file=//example.invalid/b params= dir=E:\\setup show=normal result=2",
+                "verb=open file=D:\\doc.txt params=p dir=D:\\docs show=normal result=2"}));
+}
+
+TEST_F(ObjectEdges, ATimedScrollIgnoresRequestsWhileItRuns) {
+  const auto Events =
+      Run("[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 1,\"a.bmp\"\nG.WIDTH=10\n"
+          "G.SCROLL -10,0,500\nG.SCROLL -10,0,500\nIF G.WIDTH=10 THEN\nENDIF\nW.CLOSEAFTER=1\n"
+          "W.SHOW\n[W_Hide]\n[Check]\n",
+          {"--until", "300"});
+  EXPECT_EQ(Lines(Events, "report", {"text"}), std::vector<std::string>{});
+}
+
+TEST_F(ObjectEdges, DragMovesTheWindowWithThePointer) {
+  WriteFile(Folder.Path() / "events.txt",
+            std::string("200 down 20 20\n250 move 60 45\n300 up 60 45\n"));
+  const fs::path Png = Folder.Path() / "screen.png";
+  const auto Events =
+      Run("[Start]\nNEWWINDOW W\nW.WIDTH=50\nW.HEIGHT=50\nW.COLOR=255\nW.SHOW\n"
+          "[W_MouseDown]\nW.DRAG\nIF W.LEFT=40 AND W.TOP=25 THEN\nMESSAGE \"moved\"\nENDIF",
+          {"--screen", "200x100", "--events", (Folder.Path() / "events.txt").string(), "--render",
+           "400=" + Png.string()});
+  EXPECT_EQ(Lines(Events, "msgbox", {"text"}), std::vector<std::string>{"text=moved"});
+  const pictures::TBitmap Screen = ReadPngForTest(ReadBytes(Png)).Pixels;
+  EXPECT_EQ(Screen.Pixel(45, 30), 0xFF0000u);
+  EXPECT_EQ(Screen.Pixel(10, 10), 0x000000u);
+}
+
+TEST_F(ObjectEdges, TheAnimatedHideEndsHiddenWhereItBegan) {
+  const auto Events =
+      Run("[Start]\nNEWWINDOW W\nW.LEFT=10\nW.TOP=20\nW.WIDTH=300\nW.HEIGHT=200\nW.SHOW\n"
+          "W.POSHHIDE\nIF W.LEFT=10 AND W.TOP=20 AND W.WIDTH=300 AND W.HEIGHT=200 AND W.VISIBLE=0 "
+          "THEN\nMESSAGE \"restored\"\nENDIF\n[W_Hide]\nMESSAGE \"hidden\"");
+  EXPECT_EQ(Lines(Events, "msgbox", {"t", "text"}),
+            (std::vector<std::string>{"t=500 text=hidden", "t=501 text=restored"}));
+}
+
+}  // namespace
+}  // namespace launcher::testing
