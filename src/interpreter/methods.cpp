@@ -8,6 +8,7 @@
 #include "interpreter/script_window.h"
 #include "interpreter/scroll_to_list.h"
 #include "interpreter/sound.h"
+#include "pictures/picture_errors.h"
 #include "support/compound_reader.h"
 #include "support/shell_paths.h"
 #include "support/text_helpers.h"
@@ -61,7 +62,7 @@ void WindowMethod(TCommandCall& Call, sprites::TWindow& Window) {
 
 enum class TPictureKind { Frame, Mask, HotSpot };
 
-void LoadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index,
+void ReadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index,
                  platform::TFileSystem& Files, const TScriptPath& Path) {
   if (Path.FromDisk) {
     switch (Kind) {
@@ -87,6 +88,19 @@ void LoadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index
     case TPictureKind::HotSpot:
       return Jpeg ? Sprite.LoadHotSpotFromJpegStream(Index, Data)
                   : Sprite.LoadHotSpotFromBitmapStream(Index, Data);
+  }
+}
+
+// Loads one picture; a picture that cannot be decoded or is too large says which file it was.
+void LoadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index,
+                 platform::TFileSystem& Files, const TScriptPath& Path) {
+  const std::string Name = Path.FromDisk ? Path.Path : Path.CompoundFile + ":" + Path.Path;
+  try {
+    ReadPicture(Sprite, Kind, Index, Files, Path);
+  } catch (const pictures::EInvalidPicture& Fault) {
+    throw pictures::EInvalidPicture(Name + ": " + Fault.what());
+  } catch (const pictures::EPictureTooLarge& Fault) {
+    throw pictures::EPictureTooLarge(Name + ": " + Fault.what());
   }
 }
 

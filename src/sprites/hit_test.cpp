@@ -21,21 +21,6 @@ bool TakesKind(const TSprite& Sprite, THitKind Kind) {
   return ((Sprite.MouseOptions >> static_cast<unsigned>(Kind)) & 1U) != 0;
 }
 
-// Siblings back to front: by z-order, equal values in list order. Values outside 0 ... n - 1
-// take no part, as the drawing loop never reaches them.
-template <typename TGet>
-std::vector<TSprite*> InZOrder(std::int32_t Count, TGet Get) {
-  std::vector<TSprite*> Ordered;
-  Ordered.reserve(static_cast<std::size_t>(Count));
-  for (std::int32_t I = 0; I < Count; ++I) {
-    TSprite& Sprite = Get(I);
-    if (Sprite.ZOrder() >= 0 && Sprite.ZOrder() < Count) Ordered.push_back(&Sprite);
-  }
-  std::stable_sort(Ordered.begin(), Ordered.end(),
-                   [](const TSprite* A, const TSprite* B) { return A->ZOrder() < B->ZOrder(); });
-  return Ordered;
-}
-
 // The point (LX, LY) of a sprite's rectangle mapped onto its frame when the frame is stretched
 // over the rectangle; unchanged otherwise.
 TPoint ToFrame(const TSprite& Sprite, std::int64_t LX, std::int64_t LY) {
@@ -74,8 +59,8 @@ TSpriteHit TSpriteView::SpriteAt(std::int32_t X, std::int32_t Y, THitKind Kind) 
   TSpriteHit Hit;
   std::vector<TSpriteRect> List;
   const TRect ViewRect{0, 0, FWidth, FHeight};
-  for (TSprite* Sprite :
-       InZOrder(SpriteCount(), [this](std::int32_t I) -> TSprite& { return Sprites(I); })) {
+  // Back to front; z-orders outside 0 ... n - 1 take no part, as the drawing never reaches them.
+  for (TSprite* Sprite : TSprite::SortedByZOrder(FSprites, SpriteCount())) {
     Collect(List, TPoint{}, *Sprite, ViewRect, X, Y);
   }
   // Front to back: the first candidate that takes the event and is opaque under the point wins.
@@ -100,9 +85,7 @@ void TSpriteView::Collect(std::vector<TSpriteRect>& List, TPoint Origin, TSprite
   if (VisibleRect.Empty() || !VisibleRect.Contains(X, Y)) return;
   List.push_back(TSpriteRect{&Sprite, Bounds, VisibleRect});
   const TPoint ChildOrigin{Bounds.Left, Bounds.Top};
-  for (TSprite* Child : InZOrder(Sprite.ChildCount(), [&Sprite](std::int32_t I) -> TSprite& {
-         return Sprite.Children(I);
-       })) {
+  for (TSprite* Child : TSprite::SortedByZOrder(Sprite.FChildren, Sprite.ChildCount())) {
     Collect(List, ChildOrigin, *Child, VisibleRect, X, Y);
   }
 }

@@ -38,15 +38,31 @@ TSprite::TSprite(TSpriteView& View, TSprite* Parent) : FView(View), FParent(Pare
   Redraw();
 }
 
-TSprite::~TSprite() {
-  while (!FChildren.empty()) RemoveChild(0);
-}
+// A sprite's children go with it. Removing a sprite through its parent or view raises the
+// delete events first; a whole tree taken down with its view goes without them.
+TSprite::~TSprite() = default;
 
 void TSprite::Redraw() { FView.FNeedsRedraw = true; }
+
+std::vector<TSprite*> TSprite::SortedByZOrder(const std::vector<std::unique_ptr<TSprite>>& List,
+                                              std::int64_t Limit) {
+  std::vector<TSprite*> Sorted;
+  Sorted.reserve(List.size());
+  for (const auto& Sprite : List) {
+    if (Sprite->FZOrder >= 0 && Sprite->FZOrder < Limit) Sorted.push_back(Sprite.get());
+  }
+  std::stable_sort(Sorted.begin(), Sorted.end(),
+                   [](const TSprite* A, const TSprite* B) { return A->FZOrder < B->FZOrder; });
+  return Sorted;
+}
 
 // The tree.
 
 std::int32_t TSprite::AddChild() {
+  std::int32_t Depth = 1;  // of the new child; a top-level sprite is at depth 0
+  for (const TSprite* Ancestor = this; Ancestor->FParent != nullptr; Ancestor = Ancestor->FParent)
+    ++Depth;
+  if (Depth > MaxNestingDepth) throw ESpriteNestingTooDeep();
   FChildren.push_back(std::make_unique<TSprite>(FView, this));
   return ChildCount() - 1;
 }
@@ -170,10 +186,8 @@ void TSprite::SetZOrder(std::int32_t Value) {
 
   // The other siblings by z-order, ties in sibling order; then this sprite goes to position
   // Value and everybody is renumbered by position.
-  std::vector<TSprite*> Ordered;
-  for (std::int32_t Z = 0; Z <= Highest; ++Z)
-    for (const auto& Sibling : Siblings)
-      if (Sibling.get() != this && Sibling->FZOrder == Z) Ordered.push_back(Sibling.get());
+  std::vector<TSprite*> Ordered = SortedByZOrder(Siblings, std::int64_t{Highest} + 1);
+  std::erase(Ordered, this);
   auto At = std::find_if(Ordered.begin(), Ordered.end(),
                          [&](const TSprite* Sibling) { return Sibling->FZOrder == Value; });
   if (At != Ordered.end() && FZOrder < Value) ++At;

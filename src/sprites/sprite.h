@@ -44,6 +44,10 @@ class TSprite {
   TSprite(TSpriteView& View, TSprite* Parent);
   ~TSprite();
 
+  // Deepest nesting of children under a top-level sprite; AddChild refuses one deeper with
+  // ESpriteNestingTooDeep.
+  static constexpr std::int32_t MaxNestingDepth = 1000;
+
   TSprite(const TSprite&) = delete;
   TSprite& operator=(const TSprite&) = delete;
 
@@ -174,6 +178,9 @@ class TSprite {
   enum class TCellKind { Frame, Mask, HotSpot };
 
   void Redraw();
+  // The sprites of List whose z-order lies in 0 ... Limit - 1, by z-order, ties in list order.
+  static std::vector<TSprite*> SortedByZOrder(const std::vector<std::unique_ptr<TSprite>>& List,
+                                              std::int64_t Limit);
   std::int64_t CellCount() const;
   std::int64_t StripWidth() const;
   void CheckStripSize(std::int64_t Cells) const;

@@ -52,21 +52,18 @@ void TSprite::Draw(const TDrawTarget& Target) {
 }
 
 void TSprite::DrawChildren(const TDrawTarget& Target) {
-  for (std::int32_t Z = 0; Z < ChildCount(); ++Z)
-    for (std::size_t I = 0; I < FChildren.size(); ++I)
-      if (FChildren[I]->FZOrder == Z) FChildren[I]->Draw(Target);
+  if (FChildren.empty()) return;
+  for (TSprite* Child : SortedByZOrder(FChildren, ChildCount())) Child->Draw(Target);
 }
 
 // What drawing the children does to them when none of their pixels can be seen: each advances
 // its animation, and a visible child passes that on to its own children.
 void TSprite::AdvanceHiddenSubtree() {
-  for (std::int32_t Z = 0; Z < ChildCount(); ++Z)
-    for (std::size_t I = 0; I < FChildren.size(); ++I) {
-      TSprite& Child = *FChildren[I];
-      if (Child.FZOrder != Z) continue;
-      Child.AdvanceAnimation(FView.FFrameTime);
-      if (Child.FVisible) Child.AdvanceHiddenSubtree();
-    }
+  if (FChildren.empty()) return;
+  for (TSprite* Child : SortedByZOrder(FChildren, ChildCount())) {
+    Child->AdvanceAnimation(FView.FFrameTime);
+    if (Child->FVisible) Child->AdvanceHiddenSubtree();
+  }
 }
 
 namespace {

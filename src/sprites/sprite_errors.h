@@ -21,4 +21,11 @@ class EFrameIndexOutOfBounds : public std::runtime_error {
   EFrameIndexOutOfBounds() : std::runtime_error("Animation frame index out of bounds") {}
 };
 
+// Drawing, hit testing and taking down a tree walk it depth first; a fixed depth keeps that
+// walk within any thread's stack.
+class ESpriteNestingTooDeep : public std::runtime_error {
+ public:
+  ESpriteNestingTooDeep() : std::runtime_error("Graphics nested more than 1000 deep") {}
+};
+
 }  // namespace launcher::sprites

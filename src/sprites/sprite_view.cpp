@@ -42,7 +42,14 @@ TSpriteView::~TSpriteView() {
   FRepeatTimer.reset();
   FFrameTimer.reset();
   FResizeSnapshot.clear();
-  while (!FSprites.empty()) RemoveSprite(0);
+  // A delete handler sees every sprite go, deepest first. Without one nothing can watch, and
+  // the tree goes at once: renumbering z-orders after each removal would cost the square of
+  // the sprite count.
+  if (OnSpriteDelete) {
+    while (!FSprites.empty()) RemoveSprite(0);
+  }
+  FSelection.clear();
+  FSprites.clear();
 }
 
 void TSpriteView::SetSize(std::int32_t Width, std::int32_t Height) {
@@ -124,15 +131,12 @@ void TSpriteView::RemoveSprite(std::int32_t Index) {
 
 void TSpriteView::NormalizeZOrder(TSprite* Parent) {
   const auto& Children = Parent != nullptr ? Parent->FChildren : FSprites;
-  // Stable insertion: each child goes before the first placed child of a greater z-order.
+  // Stable: equal z-orders keep their list order.
   std::vector<TSprite*> Ordered;
   Ordered.reserve(Children.size());
-  for (const auto& Child : Children) {
-    const auto At = std::find_if(Ordered.begin(), Ordered.end(), [&](const TSprite* Placed) {
-      return Placed->FZOrder > Child->FZOrder;
-    });
-    Ordered.insert(At, Child.get());
-  }
+  for (const auto& Child : Children) Ordered.push_back(Child.get());
+  std::stable_sort(Ordered.begin(), Ordered.end(),
+                   [](const TSprite* A, const TSprite* B) { return A->FZOrder < B->FZOrder; });
   for (std::size_t Position = 0; Position < Ordered.size(); ++Position)
     Ordered[Position]->FZOrder = static_cast<std::int32_t>(Position);
 }
@@ -189,11 +193,15 @@ void TSpriteView::RenderFrame() {
   if (FColor != pictures::clNone) FBuffer.Fill(pictures::ColourToPixel(FColor));
 
   const TDrawTarget Target{FBuffer, {-Area.Left, -Area.Top}, FBuffer.Bounds()};
-  for (std::int32_t Z = 0;; ++Z) {
-    const auto Found = std::find_if(FSprites.begin(), FSprites.end(),
-                                    [&](const auto& Sprite) { return Sprite->FZOrder == Z; });
-    if (Found == FSprites.end()) break;
-    (*Found)->Draw(Target);
+  // The first sprite of each z-order from 0 up, until one is missing.
+  std::int32_t Z = 0;
+  for (TSprite* Sprite : TSprite::SortedByZOrder(FSprites, SpriteCount())) {
+    if (Sprite->FZOrder != Z) {
+      if (Sprite->FZOrder < Z) continue;  // a second sprite of the same z-order
+      break;
+    }
+    Sprite->Draw(Target);
+    ++Z;
   }
 
   DrawSelection();

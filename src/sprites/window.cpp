@@ -294,6 +294,7 @@ void TWindow::Drag() {
 void TWindow::PoshHide() {
   FViewVisible = false;
   FSpriteView->SetActive(false);
+  PaintBackground();
   const std::int32_t W = FWidth;
   const std::int32_t H = FHeight;
   const std::int32_t T = FTop;
@@ -356,6 +357,17 @@ platform::TTickSource& TWindow::Ticks() { return FPlatform.Ticks(); }
 
 void TWindow::SetPointerShape(TCursorId Cursor) {
   if (!FReleased) FPlatformWindow->SetCursor(CursorShape(Cursor));
+}
+
+void TWindow::PaintBackground() {
+  // Without its view the window shows its own colour, black, where it can be seen.
+  const pictures::TRect Area = FSpriteView->BufferArea();
+  if (FReleased || Area.Empty()) return;
+  const pictures::TBitmap Black(Area.Width(), Area.Height(), pictures::BlackPixel);
+  const platform::TPixelImage Image{Black.Pixels().data(), static_cast<std::int32_t>(Black.Width()),
+                                    static_cast<std::int32_t>(Black.Height())};
+  FPlatformWindow->Paint(Image, static_cast<std::int32_t>(Area.Left),
+                         static_cast<std::int32_t>(Area.Top));
 }
 
 void TWindow::PaintBuffer(const pictures::TBitmap& Buffer, pictures::TPoint Origin) {

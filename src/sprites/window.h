@@ -100,6 +100,8 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   platform::TTickSource& Ticks() override;
   void SetPointerShape(TCursorId Cursor) override;
   void PaintBuffer(const pictures::TBitmap& Buffer, pictures::TPoint Origin) override;
+  // Paints the window's own colour over what the view painted.
+  void PaintBackground();
   // platform::TWindowEvents.
   void MouseDown(platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
                  std::int32_t Y) override;

@@ -200,11 +200,12 @@ TEST_F(HeadlessDesktop, WindowLinesTellShowingHidingShapesAndTheRelease) {
   const std::string Where = R"("left":10,"top":20,"width":300,"height":200)";
   EXPECT_EQ(FOut.str(),
             R"({"t":0,"ev":"window","name":"Menü","op":"show",)" + Where + "}\n" +
-                R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where + R"(,"rects":2})" +
-                "\n" + R"({"t":0,"ev":"window","name":"Menü","op":"hide",)" + Where + "}\n" +
-                R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where + R"(,"rects":0})" +
-                "\n" + R"({"t":0,"ev":"cursor","shape":"busy"})" + "\n" +
-                R"({"t":0,"ev":"cursor","shape":"default"})" + "\n" +
+                R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where +
+                R"(,"shaped":true,"rects":2})" + "\n" +
+                R"({"t":0,"ev":"window","name":"Menü","op":"hide",)" + Where + "}\n" +
+                R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where +
+                R"(,"shaped":false,"rects":0})" + "\n" + R"({"t":0,"ev":"cursor","shape":"busy"})" +
+                "\n" + R"({"t":0,"ev":"cursor","shape":"default"})" + "\n" +
                 R"({"t":0,"ev":"window","name":"Menü","op":"release",)" + Where + "}\n");
 }
 

@@ -156,5 +156,43 @@ TEST_F(ObjectEdges, TheAnimatedHideEndsHiddenWhereItBegan) {
             (std::vector<std::string>{"t=500 text=hidden", "t=501 text=restored"}));
 }
 
+// Graphics nest a thousand deep and no deeper; a window of many graphics closes at once.
+TEST_F(ObjectEdges, DeepAndWideTreesOfGraphics) {
+  std::string Script = "[Start]\nNEWWINDOW W\nW.WIDTH=100\nW.HEIGHT=100\nNEWGRAPHIC G0,W\n";
+  for (int Depth = 1; Depth <= 1001; ++Depth) {
+    Script += "NEWGRAPHIC G" + std::to_string(Depth) + ",G" + std::to_string(Depth - 1) + "\n";
+    if (Depth == 1000) Script += "G1000.COLOR=255\nW.SHOW\nMESSAGE \"a thousand deep\"\n";
+  }
+  Script += "[Wide]\n";
+  const fs::path Png = Folder.Path() / "deep.png";
+  auto Events = Run(Script, {"--render", "200=" + Png.string()});
+  EXPECT_EQ(Lines(Events, "msgbox", {"text"}), std::vector<std::string>{"text=a thousand deep"});
+  EXPECT_EQ(Lines(Events, "report", {"text"}),
+            std::vector<std::string>{"text=Graphics nested more than 1000 deep"});
+  EXPECT_EQ(ReadPngForTest(ReadBytes(Png)).Pixels.Pixel(5, 5), 0xFF0000u);
+
+  std::string Wide = "[Start]\nNEWWINDOW W\nW.SHOW\nNEWGRAPHIC P,W\n";
+  for (int Index = 0; Index < 5000; ++Index) {
+    Wide += "NEWGRAPHIC T" + std::to_string(Index) + ",W\nNEWGRAPHIC C" + std::to_string(Index) +
+            ",P\n";
+  }
+  Wide += "T0.ZORDER=0\nCLOSELAUNCHER\n";
+  Events = Run(Wide, {"--until", "300"});
+  EXPECT_EQ(Lines(Events, "end", {"reason"}), std::vector<std::string>{"reason=closed"});
+}
+
+TEST_F(ObjectEdges, TheShrinkingWindowShowsItsOwnBlack) {
+  WriteFile(Folder.Path() / "events.txt", std::string("200 click 50 50\n"));
+  const fs::path During = Folder.Path() / "during.png";
+  const auto Events =
+      Run("[Start]\nNEWWINDOW W\nW.WIDTH=100\nW.HEIGHT=100\nW.COLOR=255\nW.SHOW\n"
+          "[W_Click]\nW.POSHHIDE",
+          {"--screen", "200x200", "--events", (Folder.Path() / "events.txt").string(), "--render",
+           "300=" + During.string()});
+  const pictures::TBitmap Screen = ReadPngForTest(ReadBytes(During)).Pixels;
+  ASSERT_EQ(Screen.Width(), 200);
+  EXPECT_EQ(Screen.Pixel(50, 50), 0x000000u) << "the window without its view";
+}
+
 }  // namespace
 }  // namespace launcher::testing

@@ -127,6 +127,18 @@ TEST(KdmPack, RefusesContainersThatCannotWork) {
   }
 }
 
+TEST(KdmPack, RefusesToWriteOverOneOfItsFiles) {
+  TScratchFolder Folder;
+  const fs::path A = Folder.Path() / "a.bmp";
+  WriteFile(A, "picture");
+  const TKdmResult Result = RunKdm({"pack", A.string(), A.string()});
+  EXPECT_EQ(Result.ExitCode, 2);
+  EXPECT_EQ(Result.Err,
+            "kdm pack: \"" + A.string() + "\" is one of the files to pack; name another OUT\n");
+  std::ifstream In(A, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), "picture");
+}
+
 TEST(KdmPack, AFailureLeavesTheOldContainerWhole) {
   TScratchFolder Folder;
   const fs::path Out = Folder.Path() / "pics.dat";
@@ -157,9 +169,6 @@ TEST(KdmPack, AFailureLeavesTheOldContainerWhole) {
     EXPECT_EQ(FolderNames(Folder.Path()), (std::vector<std::string>{"a.txt", "pics.dat"}));
   }
 
-  // Packing a container into itself reads the old one.
-  ASSERT_EQ(RunKdm({"pack", Out.string(), "old=" + Out.string()}).ExitCode, 0);
-  EXPECT_EQ(ReadEntry(Folder.Path(), "pics.dat", "old"), "old container");
 }
 
 TEST(KdmList, AMalformedContainerListsWhatCameBefore) {

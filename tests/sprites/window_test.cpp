@@ -312,8 +312,11 @@ TEST(WindowTest, PoshHideShrinksTowardTheCentreForAboutFourHundredMsAndRestoresT
   // Half way: half the size, centred where the window was.
   const auto& History = Rig.Record.BoundsHistory;
   EXPECT_NE(std::find(History.begin(), History.end(), TBounds{150, 75, 100, 50}), History.end());
-  // The view is out of sight during the animation and back, active, afterwards.
-  EXPECT_EQ(Rig.Record.Paints.size(), Paints);
+  // The view is out of sight during the animation, where the window shows its own black, and
+  // back, active, afterwards.
+  ASSERT_EQ(Rig.Record.Paints.size(), Paints + 1);
+  EXPECT_EQ(Rig.Record.Paints.back().FirstPixel, 0u);
+  EXPECT_EQ(Rig.Record.Paints.back().Width, 200);
   EXPECT_TRUE(Rig.Window.SpriteView().Active());
   EXPECT_EQ(Rig.Window.SpriteView().Width(), 200);
 

@@ -102,7 +102,11 @@ void THeadlessWindow::WriteLine(const char* Op, std::optional<std::size_t> Rects
                                    {"top", FTop},
                                    {"width", FWidth},
                                    {"height", FHeight}};
-  if (Rects) Fields["rects"] = *Rects;
+  if (Rects) {
+    // Without a region the whole rectangle shows; a region of no rectangles shows nothing.
+    Fields["shaped"] = FRegion.has_value();
+    Fields["rects"] = *Rects;
+  }
   FDesktop.Transcript().Write("window", std::move(Fields));
 }
 

@@ -169,6 +169,14 @@ int TPackCommand::Execute(std::ostream& Out, std::ostream& Err) const {
       Items.push_back(std::move(Item));
     }
 
+    // Writing the container over one of its own files would lose that file.
+    for (const TPackItem& Item : Items) {
+      std::error_code Ignored;
+      if (fs::equivalent(fs::path(FOutput), fs::path(Item.HostPath), Ignored)) {
+        throw EPackRefused(Quoted(FOutput) + " is one of the files to pack; name another OUT");
+      }
+    }
+
     std::int64_t Total = 0;
     for (TPackItem& Item : Items) {
       Item.Size = HostFileSize(Item.HostPath);

@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "main/launcher_main.h"
+#include "pictures/picture_errors.h"
+#include "pictures/picture_limits.h"
 #include "platform/headless/headless_platform.h"
 #include "support/text_helpers.h"
 
@@ -116,6 +118,12 @@ void ParseScreen(THeadlessOptions& Options, const std::string& Text) {
   if (!(In >> Width >> X >> Height) || (X != 'x' && X != 'X') || !In.eof() || Width <= 0 ||
       Height <= 0) {
     throw EBadOption("--screen " + Text + ": expected WIDTHxHEIGHT");
+  }
+  // The screen is a picture of its own (the renders, a full-screen window's frames).
+  try {
+    pictures::CheckBitmapSize(Width, Height);
+  } catch (const pictures::EPictureTooLarge& Fault) {
+    throw EBadOption("--screen " + Text + ": " + Fault.what());
   }
   Options.ScreenWidth = Width;
   Options.ScreenHeight = Height;

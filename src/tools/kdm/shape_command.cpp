@@ -54,9 +54,11 @@ void WriteHostFile(const std::string& Path, const std::vector<std::uint8_t>& Byt
   if (!Out) throw EShapeFailed("Cannot write file " + Quoted(Path));
 }
 
-// The rectangle count a record can hold: its length field is signed 32-bit.
+// The rectangle count of the largest record the launcher reads: a shape file is read whole,
+// within the limit of files read whole (the record's own length field holds more).
+constexpr std::size_t RecordOverhead = 5;
 constexpr std::size_t MaxRecordRects =
-    (static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) -
+    (static_cast<std::size_t>(platform::posix::TPosixFileSystem::MaxFileSize) - RecordOverhead -
      shapes::RegionHeaderSize) /
     shapes::RegionRectSize;
 
@@ -90,7 +92,7 @@ int TShapeCommand::Execute(std::ostream& Out, std::ostream& Err) const {
       Count = Rects.size();
       if (Count > MaxRecordRects) {
         throw EShapeFailed(FMask + ": the shape needs " + std::to_string(Count) +
-                           " rectangles, more than a region record holds (" +
+                           " rectangles, more than the launcher reads in one shape (" +
                            std::to_string(MaxRecordRects) + ")");
       }
       const std::vector<std::uint8_t> Payload = shapes::MakeRegionPayload(Rects);
