@@ -258,8 +258,8 @@ void RunObjectMethod(TCommandCall& Call) {
   } else if (auto* Sound = dynamic_cast<TSound*>(Call.Target)) {
     SoundMethod(Call, *Sound);
   }
-  // Hotspots, animations and the rest have no methods; application entries get theirs with
-  // their launch rules.
+  // Everything else (hotspots, animations, application entries) has no methods here: the call
+  // is then not supported.
 }
 
 }  // namespace launcher::interpreter
