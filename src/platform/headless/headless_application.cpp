@@ -26,16 +26,24 @@ class THeadlessTimer final : public TTimer {
     Restart();
   }
   bool Enabled() const override { return FEnabled; }
-  void SetOnTimer(std::function<void()> Handler) override { FHandler = std::move(Handler); }
+  void SetOnTimer(std::function<void()> Handler) override {
+    FHandler = std::move(Handler);
+    FApplication.Requeue(*this);
+  }
 
   bool Armed() const { return FEnabled && FInterval > 0 && FHandler; }
 
   std::uint64_t FId = 0;
   std::int64_t FDue = 0;
   std::function<void()> FHandler;
+  bool FQueued = false;         // in the application's queue of armed timers
+  std::int64_t FQueuedDue = 0;  // the due time it is queued at
 
  private:
-  void Restart() { FDue = FApplication.Now() + FInterval; }
+  void Restart() {
+    FDue = FApplication.Now() + FInterval;
+    FApplication.Requeue(*this);
+  }
 
   THeadlessApplication& FApplication;
   std::uint32_t FInterval = 1000;
@@ -78,13 +86,21 @@ void THeadlessApplication::Register(THeadlessTimer& Timer) {
   FTimers[Timer.FId] = &Timer;
 }
 
-void THeadlessApplication::Unregister(THeadlessTimer& Timer) { FTimers.erase(Timer.FId); }
+void THeadlessApplication::Unregister(THeadlessTimer& Timer) {
+  if (Timer.FQueued) FArmed.erase({Timer.FQueuedDue, Timer.FId});
+  FTimers.erase(Timer.FId);
+}
+
+void THeadlessApplication::Requeue(THeadlessTimer& Timer) {
+  if (Timer.FQueued) FArmed.erase({Timer.FQueuedDue, Timer.FId});
+  Timer.FQueued = Timer.Armed();
+  if (!Timer.FQueued) return;
+  Timer.FQueuedDue = Timer.FDue;
+  FArmed.insert({Timer.FDue, Timer.FId});
+}
 
 std::int64_t THeadlessApplication::NextDue() const {
-  std::int64_t Next = -1;
-  for (const auto& [Id, Timer] : FTimers) {
-    if (Timer->Armed() && (Next < 0 || Timer->FDue < Next)) Next = Timer->FDue;
-  }
+  std::int64_t Next = FArmed.empty() ? -1 : FArmed.begin()->first;
   if (FInput != nullptr) {
     const std::int64_t Input = FInput->NextInputTime();
     if (Input >= 0 && (Next < 0 || Input < Next)) Next = Input;
@@ -103,14 +119,10 @@ bool THeadlessApplication::DeliverDueInput() {
 }
 
 bool THeadlessApplication::FireDue() {
-  THeadlessTimer* First = nullptr;
-  for (const auto& [Id, Timer] : FTimers) {
-    if (Timer->Armed() && Timer->FDue <= FNow && (First == nullptr || Timer->FDue < First->FDue)) {
-      First = Timer;
-    }
-  }
-  if (First == nullptr) return false;
+  if (FArmed.empty() || FArmed.begin()->first > FNow) return false;
+  THeadlessTimer* First = FTimers.at(FArmed.begin()->second);
   First->FDue = FNow + First->Interval();
+  Requeue(*First);
   // The handler may destroy its own timer: run a copy.
   std::function<void()> Handler = First->FHandler;
   RunHandler(Handler);

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -85,6 +87,8 @@ class THeadlessApplication final : public TApplication, public TTickSource {
 
   void Register(THeadlessTimer& Timer);
   void Unregister(THeadlessTimer& Timer);
+  // Puts the timer in the queue of armed timers at its due time, or takes it out.
+  void Requeue(THeadlessTimer& Timer);
   // The earliest due time of an input event or an enabled timer, or -1.
   std::int64_t NextDue() const;
   // Delivers the one input event or, when none is due, fires the one timer that is due first
@@ -109,6 +113,9 @@ class THeadlessApplication final : public TApplication, public TTickSource {
   std::string FEndReason;
   std::uint64_t FNextTimerId = 0;
   std::map<std::uint64_t, THeadlessTimer*> FTimers;  // by creation order
+  // The armed timers by due time, ties by creation order: the next one to fire comes first,
+  // whatever the number of timers.
+  std::set<std::pair<std::int64_t, std::uint64_t>> FArmed;
   std::vector<std::function<void()>> FDeferred;
   int FDispatchDepth = 0;  // handlers running, nested loops included
   THeadlessInputSource* FInput = nullptr;
