@@ -168,7 +168,6 @@ TEST(KdmPack, AFailureLeavesTheOldContainerWhole) {
     EXPECT_EQ(ReadFile(Out), "old container");
     EXPECT_EQ(FolderNames(Folder.Path()), (std::vector<std::string>{"a.txt", "pics.dat"}));
   }
-
 }
 
 TEST(KdmList, AMalformedContainerListsWhatCameBefore) {

@@ -16,8 +16,8 @@
 namespace launcher::sprites {
 namespace {
 
-using testing::TTestHost;
 using testing::SolidPicture;
+using testing::TTestHost;
 using testing::TViewFixture;
 
 TEST(SpriteViewTest, NewViewIsInactiveWithABlackBufferOf256Square) {
