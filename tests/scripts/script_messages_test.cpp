@@ -254,6 +254,11 @@ const TMessageCase Cases[] = {
      "[Start]\nOPENFILE \"a\",\"b\",\"c\",\"d\"\nOPENFILE 5\nMESSAGE \"silent\"",
      {"silent"}},
 
+    // The deepest nesting holds however the runs nest: windows showing and hiding each other
+    // through their events, a list whose change moves it again.
+    {"ShowAndHideWithoutEnd",
+     "[Start]\nNEWWINDOW W\nW.SHOW\n[W_Show]\nW.HIDE\n[W_Hide]\nW.SHOW",
+     {"report: Procedure runs nested more than 1000 deep: \"W_Hide\" was not run"}},
     // Methods
     {"LoadFrameWithoutFiles",
      "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 1",

@@ -13,12 +13,17 @@
 #include "pictures/picture_limits.h"
 #include "platform/headless/headless_platform.h"
 #include "support/text_helpers.h"
+#include "tools/kdm/large_stack.h"
 
 namespace launcher::tools {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The stack of the launcher's thread: a thousand nested runs of window events cost a few MiB,
+// several times that under the sanitizers.
+constexpr std::size_t LauncherStackBytes = std::size_t{256} * 1024 * 1024;
 using platform::headless::THeadlessAnswer;
 using platform::headless::THeadlessOptions;
 using platform::headless::TRenderRequest;
@@ -242,11 +247,14 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     return 2;
   }
 
-  platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
-  main::RunLauncher(Platform);
-  Platform.Transcript().WriteEnd(Platform.Loop().EndReason());
-  for (const std::string& Warning : Platform.Warnings())
-    Err << "kdm run: warning: " << Warning << '\n';
+  // The whole run, platform included, on one thread with room for the deepest nesting.
+  RunWithStack(LauncherStackBytes, [&] {
+    platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
+    main::RunLauncher(Platform);
+    Platform.Transcript().WriteEnd(Platform.Loop().EndReason());
+    for (const std::string& Warning : Platform.Warnings())
+      Err << "kdm run: warning: " << Warning << '\n';
+  });
   return 0;
 }
 
