@@ -6,6 +6,7 @@
 #include "interpreter/hotspot.h"
 #include "interpreter/script_animation.h"
 #include "interpreter/script_application.h"
+#include "interpreter/script_numbers.h"
 #include "interpreter/script_path.h"
 #include "interpreter/script_window.h"
 #include "interpreter/scroll_to_list.h"
@@ -86,11 +87,6 @@ std::optional<sprites::TAnimationMode> AnimationMode(const std::string& Text) {
   if (Mode == "PINGPONG") return sprites::TAnimationMode::amPingPong;
   if (Mode == "NONE") return sprites::TAnimationMode::amNone;
   return std::nullopt;
-}
-
-// The script's 1-based numbers become 0-based; the arithmetic wraps as the script's does.
-std::int32_t ZeroBased(std::int32_t Number) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Number) - 1U);
 }
 
 void NewAnimation(TCommandCall& Call) {

@@ -4,6 +4,7 @@
 
 #include "interpreter/command_call.h"
 #include "interpreter/script_animation.h"
+#include "interpreter/script_numbers.h"
 #include "interpreter/script_path.h"
 #include "interpreter/script_window.h"
 #include "interpreter/scroll_to_list.h"
@@ -114,7 +115,8 @@ void LoadPictures(TCommandCall& Call, sprites::TSprite& Sprite, TPictureKind Kin
   Call.Handled = true;  // silent from here
   TScriptValue First = Call.Value(0);
   if (!First.IsNumber()) return;
-  auto Index = static_cast<std::uint32_t>(First.Number) - 1U;  // wraps as the script's does
+  // Unsigned, so that the index wraps as the script's integers do.
+  auto Index = static_cast<std::uint32_t>(ZeroBased(First.Number));
   platform::TFileSystem& Files = Call.Interpreter.Platform().Files();
   for (int Parameter = 1; Parameter < Call.Count(); ++Parameter, ++Index) {
     TScriptValue File = Call.Value(Parameter);
@@ -200,7 +202,7 @@ void ScrollListMethod(TCommandCall& Call, TScrollToList& List) {
     TScriptValue Given = Call.Value(0);
     auto* Graphic = Given.IsObject() ? dynamic_cast<TScriptGraphic*>(Given.Object) : nullptr;
     if (Given.IsNumber()) {
-      Target = static_cast<std::int32_t>(static_cast<std::uint32_t>(Given.Number) - 1U);
+      Target = ZeroBased(Given.Number);
     } else if (Graphic != nullptr) {
       Target = List.IndexOf(Graphic->Sprite());
     } else {

@@ -8,6 +8,7 @@
 #include "interpreter/interpreter.h"
 #include "interpreter/script_application.h"
 #include "interpreter/script_errors.h"
+#include "interpreter/script_numbers.h"
 #include "interpreter/script_window.h"
 #include "interpreter/scroll_to_list.h"
 #include "interpreter/variables.h"
@@ -24,13 +25,6 @@ std::int32_t Flag(bool Value) { return Value ? 1 : 0; }
 std::int32_t ColourNumber(pictures::TColour Colour) { return static_cast<std::int32_t>(Colour); }
 pictures::TColour NumberColour(std::int32_t Number) {
   return static_cast<pictures::TColour>(Number);
-}
-// 1-based script numbers to 0-based and back; the arithmetic wraps as the script's does.
-std::int32_t ZeroBased(std::int32_t Number) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Number) - 1U);
-}
-std::int32_t OneBased(std::int32_t Index) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Index) + 1U);
 }
 
 template <typename T>

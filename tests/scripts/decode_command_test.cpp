@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "disc_builder.h"
 #include "kdm_runner.h"
 #include "pictures/bmp_builder.h"
 #include "pictures/png_test_reader.h"
@@ -12,17 +13,6 @@ namespace launcher::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
-  std::ofstream(Path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(Bytes.data()),
-             static_cast<std::streamsize>(Bytes.size()));
-}
-
-std::vector<std::uint8_t> ReadFile(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
 
 // 3 x 2 at 8 bits, stored bottom up.
 std::vector<std::uint8_t> SmallBitmap() {
@@ -45,7 +35,7 @@ TEST(KdmDecode, SavesTheBitmapsPixelsAsPng) {
   EXPECT_EQ(Result.Out, Picture.string() + ": 3 x 2 pixels, read as BMP\n");
   EXPECT_EQ(Result.Err, "");
 
-  const TPngContent Content = ReadPngForTest(ReadFile(Png));
+  const TPngContent Content = ReadPngForTest(ReadBytes(Png));
   ASSERT_EQ(Content.Pixels.Width(), 3);
   ASSERT_EQ(Content.Pixels.Height(), 2);
   const pictures::TPixel Expected[2][3] = {{0x0000FF, 0x000000, 0xFF0000},

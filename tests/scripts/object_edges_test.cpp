@@ -123,13 +123,19 @@ TEST_F(ObjectEdges, OpenFileAsksTheShell) {
                 "verb=open file=D:\\doc.txt params=p dir=D:\\docs show=normal result=2"}));
 }
 
+// Stripes of 10 pixels: the graphic, 10 wide, shows the stripe its scroll offset reaches.
 TEST_F(ObjectEdges, ATimedScrollIgnoresRequestsWhileItRuns) {
-  const auto Events =
-      Run("[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 1,\"a.bmp\"\nG.WIDTH=10\n"
-          "G.SCROLL -10,0,500\nG.SCROLL -10,0,500\nIF G.WIDTH=10 THEN\nENDIF\nW.CLOSEAFTER=1\n"
-          "W.SHOW\n[W_Hide]\n[Check]\n",
-          {"--until", "300"});
-  EXPECT_EQ(Lines(Events, "report", {"text"}), std::vector<std::string>{});
+  WriteFile(Folder.Path() / "stripes.bmp",
+            BmpOf(Picture(
+                40, 30, 0xFFFF00,
+                {{0, 0, 10, 30, 0xFF0000}, {10, 0, 20, 30, 0x00FF00}, {20, 0, 30, 30, 0x0000FF}})));
+  const fs::path Png = Folder.Path() / "scrolled.png";
+  Run("[Start]\nNEWWINDOW W\nW.WIDTH=50\nW.HEIGHT=50\nNEWGRAPHIC G,W\n"
+      "G.LOADFRAME 1,\"stripes.bmp\"\nG.WIDTH=10\nW.SHOW\nG.SCROLL -10,0,500\n"
+      "G.SCROLL -20,0,500\n",
+      {"--render", "1000=" + Png.string()});
+  EXPECT_EQ(ReadPngForTest(ReadBytes(Png)).Pixels.Pixel(5, 5), 0x00FF00u)
+      << "the first glide's end; the second request came while it ran";
 }
 
 TEST_F(ObjectEdges, DragMovesTheWindowWithThePointer) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "disc_builder.h"
 #include "kdm_runner.h"
 #include "pictures/bmp_builder.h"
 #include "shapes/region_data.h"
@@ -13,17 +14,6 @@ namespace launcher::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& Path, const std::vector<std::uint8_t>& Bytes) {
-  std::ofstream(Path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(Bytes.data()),
-             static_cast<std::streamsize>(Bytes.size()));
-}
-
-std::vector<std::uint8_t> ReadFile(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
 
 // An 8-bit mask, rows given top down: 1 is pure white, 2 almost white, 0 black.
 std::vector<std::uint8_t> MaskBitmap(const std::vector<std::vector<std::uint8_t>>& TopDown) {
@@ -39,7 +29,7 @@ std::vector<std::uint8_t> MaskBitmap(const std::vector<std::vector<std::uint8_t>
 // The rectangles of a record file, through the launcher's own reader.
 std::vector<pictures::TRect> RectsOfRecord(const fs::path& Path) {
   shapes::TRegionData Region;
-  Region.LoadFromStream(ReadFile(Path));
+  Region.LoadFromStream(ReadBytes(Path));
   const auto Rects = shapes::ReadRegionPayload(Region.Payload());
   EXPECT_TRUE(Rects.has_value());
   return Rects.value_or(std::vector<pictures::TRect>{});
@@ -73,7 +63,7 @@ TEST(KdmShape, WarnsWhenTheShapeShowsNothing) {
   EXPECT_EQ(Result.Err, "kdm shape: warning: " + Mask.string() + " has no pure-white pixel\n");
   // A region that covers nothing, which is not the same as no region.
   EXPECT_EQ(RectsOfRecord(Record), std::vector<pictures::TRect>{});
-  EXPECT_EQ(ReadFile(Record).size(), 5u + 32u);
+  EXPECT_EQ(ReadBytes(Record).size(), 5u + 32u);
 }
 
 TEST(KdmShape, FailsForFilesItCannotUse) {

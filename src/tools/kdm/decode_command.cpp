@@ -1,53 +1,22 @@
 #include "tools/kdm/decode_command.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
 #include "pictures/picture_file.h"
 #include "pictures/png_writer.h"
-#include "platform/posix/posix_file_system.h"
+#include "tools/kdm/host_files.h"
 
 namespace launcher::tools {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A file that cannot be read or written, or a picture that cannot be decoded.
 class EDecodeFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
-
-// The whole file, with the launcher's limit on files read whole.
-std::vector<std::uint8_t> ReadHostFile(const std::string& Path) {
-  std::error_code Error;
-  if (!fs::is_regular_file(Path, Error)) throw EDecodeFailed("Cannot open file " + Quoted(Path));
-  const std::uintmax_t Size = fs::file_size(Path, Error);
-  if (Error) throw EDecodeFailed("Cannot open file " + Quoted(Path));
-  if (Size > platform::posix::TPosixFileSystem::MaxFileSize)
-    throw EDecodeFailed("File too large: " + Quoted(Path));
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw EDecodeFailed("Cannot open file " + Quoted(Path));
-  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
-  In.read(reinterpret_cast<char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-  if (In.gcount() != static_cast<std::streamsize>(Bytes.size()))
-    throw EDecodeFailed("Cannot read file " + Quoted(Path));
-  return Bytes;
-}
-
-void WriteHostFile(const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out.write(reinterpret_cast<const char*>(Bytes.data()),
-            static_cast<std::streamsize>(Bytes.size()));
-  Out.close();
-  if (!Out) throw EDecodeFailed("Cannot write file " + Quoted(Path));
-}
 
 }  // namespace
 

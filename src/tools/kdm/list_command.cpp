@@ -12,14 +12,13 @@
 #include "platform/file_system.h"
 #include "support/compound_file.h"
 #include "support/cp1252.h"
+#include "tools/kdm/host_files.h"
 
 namespace launcher::tools {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
 
 // A host file as the walk reads it. Failures throw platform::EFileError naming the file.
 class THostInputFile final : public platform::TInputFile {

@@ -16,6 +16,7 @@
 #include "support/compound_file.h"
 #include "support/cp1252.h"
 #include "support/text_helpers.h"
+#include "tools/kdm/host_files.h"
 
 namespace launcher::tools {
 
@@ -34,8 +35,6 @@ class EPackRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string Quoted(const std::string& Text) { return "\"" + Text + "\""; }
 
 struct TPackItem {
   std::string HostPath;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -13,12 +11,11 @@
 #include "platform/posix/posix_file_system.h"
 #include "shapes/region_data.h"
 #include "shapes/region_payload.h"
+#include "tools/kdm/host_files.h"
 
 namespace launcher::tools {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A file that cannot be read or written, a mask that cannot be decoded, or a shape too large
 // for a record.
@@ -26,33 +23,6 @@ class EShapeFailed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
-
-// The whole file, with the launcher's limit on files read whole.
-std::vector<std::uint8_t> ReadHostFile(const std::string& Path) {
-  std::error_code Error;
-  if (!fs::is_regular_file(Path, Error)) throw EShapeFailed("Cannot open file " + Quoted(Path));
-  const std::uintmax_t Size = fs::file_size(Path, Error);
-  if (Error) throw EShapeFailed("Cannot open file " + Quoted(Path));
-  if (Size > platform::posix::TPosixFileSystem::MaxFileSize)
-    throw EShapeFailed("File too large: " + Quoted(Path));
-  std::ifstream In(Path, std::ios::binary);
-  if (!In) throw EShapeFailed("Cannot open file " + Quoted(Path));
-  std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(Size));
-  In.read(reinterpret_cast<char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-  if (In.gcount() != static_cast<std::streamsize>(Bytes.size()))
-    throw EShapeFailed("Cannot read file " + Quoted(Path));
-  return Bytes;
-}
-
-void WriteHostFile(const std::string& Path, const std::vector<std::uint8_t>& Bytes) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out.write(reinterpret_cast<const char*>(Bytes.data()),
-            static_cast<std::streamsize>(Bytes.size()));
-  Out.close();
-  if (!Out) throw EShapeFailed("Cannot write file " + Quoted(Path));
-}
 
 // The rectangle count of the largest record the launcher reads: a shape file is read whole,
 // within the limit of files read whole (the record's own length field holds more).
