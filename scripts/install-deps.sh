@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick)
+          nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick liblnk-dev
+          libbfio-dev)
 
 missing=()
 for package in "${packages[@]}"; do

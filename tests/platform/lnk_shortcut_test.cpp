@@ -1,0 +1,180 @@
+#include "platform/posix/lnk_shortcut.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/lnk_builder.h"
+
+namespace launcher::platform::posix {
+namespace {
+
+namespace fs = std::filesystem;
+using launcher::testing::LnkFile;
+using launcher::testing::TLnkFields;
+
+// A fresh temp folder for the shortcut files, removed afterwards.
+class TLnkShortcutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string Template = (fs::temp_directory_path() / "lnk_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+    FTemp = Template;
+  }
+  void TearDown() override {
+    std::error_code Error;
+    fs::remove_all(FTemp, Error);
+  }
+
+  fs::path Write(const std::string& Name, std::string_view Bytes) {
+    const fs::path Path = FTemp / Name;
+    std::ofstream(Path, std::ios::binary) << Bytes;
+    return Path;
+  }
+
+  std::optional<TShortcut> Read(const TLnkFields& Fields) {
+    return ReadLnkShortcut(Write("app.lnk", LnkFile(Fields)));
+  }
+
+  fs::path FTemp;
+};
+
+// Text as the core holds it: Windows-1252 bytes.
+constexpr std::string_view Cafe = "Caf\xE9 \x80";  // "Café €": € lies where Latin-1 has none
+
+TEST_F(TLnkShortcutTest, ReadsTargetArgumentsAndWorkingFolderInBothEncodings) {
+  const std::string Folder = "C:\\Programme\\" + std::string(Cafe);
+  for (const bool Unicode : {true, false}) {
+    SCOPED_TRACE(Unicode ? "Unicode" : "ANSI");
+    // Every string is present, so a string read from the wrong place shows.
+    const auto Shortcut = Read({.Target = Folder + "\\app.exe",
+                                .Description = "Startet " + std::string(Cafe),
+                                .RelativePath = "..\\..\\Programme\\app.exe",
+                                .WorkingDirectory = Folder,
+                                .Arguments = "/s \"D:\\Daten \xE9\"",
+                                .Unicode = Unicode});
+    ASSERT_TRUE(Shortcut.has_value());
+    EXPECT_EQ(Shortcut->Target, Folder + "\\app.exe");
+    EXPECT_EQ(Shortcut->Arguments, "/s \"D:\\Daten \xE9\"");
+    EXPECT_EQ(Shortcut->WorkingDirectory, Folder);
+  }
+}
+
+TEST_F(TLnkShortcutTest, StringsTheShortcutLacksAreEmpty) {
+  struct TCase {
+    const char* Name;
+    TLnkFields Fields;
+  };
+  const TCase Cases[] = {
+      {"absent", {.Target = "C:\\app.exe"}},
+      {"zero length", {.Target = "C:\\app.exe", .WorkingDirectory = "", .Arguments = ""}},
+      {"zero length ANSI",
+       {.Target = "C:\\app.exe", .WorkingDirectory = "", .Arguments = "", .Unicode = false}},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const auto Shortcut = Read(Case.Fields);
+    ASSERT_TRUE(Shortcut.has_value());
+    EXPECT_EQ(Shortcut->Target, "C:\\app.exe");
+    EXPECT_EQ(Shortcut->Arguments, "");
+    EXPECT_EQ(Shortcut->WorkingDirectory, "");
+  }
+}
+
+TEST_F(TLnkShortcutTest, TargetOnANetworkShare) {
+  const auto Shortcut = Read({.Target = "\\\\server\\share\\tools\\app.exe", .Arguments = "-x"});
+  ASSERT_TRUE(Shortcut.has_value());
+  EXPECT_EQ(Shortcut->Target, "\\\\server\\share\\tools\\app.exe");
+  EXPECT_EQ(Shortcut->Arguments, "-x");
+}
+
+TEST_F(TLnkShortcutTest, ShortcutWithoutLinkInformationHasNoTarget) {
+  const auto Shortcut =
+      Read({.RelativePath = "..\\app.exe", .WorkingDirectory = "C:\\", .Arguments = "-x"});
+  ASSERT_TRUE(Shortcut.has_value());
+  EXPECT_EQ(Shortcut->Target, "");
+  EXPECT_EQ(Shortcut->Arguments, "-x");
+  EXPECT_EQ(Shortcut->WorkingDirectory, "C:\\");
+}
+
+TEST_F(TLnkShortcutTest, ContentThatIsNoShortcutGivesNothing) {
+  const std::string Valid =
+      LnkFile({.Target = "C:\\Apps\\app.exe", .WorkingDirectory = "C:\\Apps", .Arguments = "-x"});
+  std::string Noise;
+  std::uint32_t Seed = 12345;
+  for (int I = 0; I < 4096; ++I) {
+    Seed = Seed * 1103515245u + 12345u;
+    Noise.push_back(static_cast<char>(Seed >> 24));
+  }
+  std::string WrongClass = Valid;
+  WrongClass[4] = '\x02';
+  std::string WrongHeaderSize = Valid;
+  WrongHeaderSize[0] = '\x4D';
+
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+  };
+  const TCase Cases[] = {
+      {"empty", ""},
+      {"noise", Noise},
+      {"text", "[InternetShortcut]\r\nURL=http://example.com/\r\n"},
+      {"wrong class", WrongClass},
+      {"wrong header size", WrongHeaderSize},
+      {"half a header", Valid.substr(0, 40)},
+      {"header only", Valid.substr(0, 0x4C)},
+      {"cut in the link information", Valid.substr(0, 0x4C + 20)},
+      {"cut in the strings", Valid.substr(0, Valid.size() - 8)},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_FALSE(ReadLnkShortcut(Write("bad.lnk", Case.Bytes)).has_value()) << Case.Name;
+  }
+}
+
+TEST_F(TLnkShortcutTest, WhatIsNoRegularFileGivesNothing) {
+  const fs::path Shortcut = Write("app.lnk", LnkFile({.Target = "C:\\app.exe"}));
+  fs::create_directories(FTemp / "folder.lnk");
+  fs::create_symlink(Shortcut, FTemp / "link.lnk");
+  fs::create_symlink(FTemp / "missing.lnk", FTemp / "dangling.lnk");
+
+  EXPECT_TRUE(ReadLnkShortcut(FTemp / "link.lnk").has_value());  // a link to a file is read
+  EXPECT_FALSE(ReadLnkShortcut(FTemp / "folder.lnk").has_value());
+  EXPECT_FALSE(ReadLnkShortcut(FTemp / "missing.lnk").has_value());
+  EXPECT_FALSE(ReadLnkShortcut(FTemp / "dangling.lnk").has_value());
+  EXPECT_FALSE(ReadLnkShortcut("/dev/zero").has_value());  // endless, never read
+}
+
+TEST_F(TLnkShortcutTest, FifoGivesNothingWithoutWaitingForAWriter) {
+  const fs::path Fifo = FTemp / "fifo.lnk";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  auto Result = std::async(std::launch::async, [&] { return ReadLnkShortcut(Fifo); });
+  if (Result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // The reader is stuck waiting for a writer: be that writer, so the test ends.
+    ::close(::open(Fifo.c_str(), O_WRONLY));
+    FAIL() << "the reader blocked on a FIFO";
+  }
+  EXPECT_FALSE(Result.get().has_value());
+}
+
+TEST_F(TLnkShortcutTest, FilesAboveOneMebibyteAreRefused) {
+  std::string Bytes = LnkFile({.Target = "C:\\app.exe"});
+  Bytes.resize(MaxLnkFileSize, '\0');  // data after the end is ignored
+  EXPECT_TRUE(ReadLnkShortcut(Write("largest.lnk", Bytes)).has_value());
+  Bytes.push_back('\0');
+  EXPECT_FALSE(ReadLnkShortcut(Write("too_large.lnk", Bytes)).has_value());
+}
+
+}  // namespace
+}  // namespace launcher::platform::posix
