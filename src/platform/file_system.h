@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,17 @@ namespace launcher::platform {
 class EFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// What a drive letter stands for, as the system reports it for the drive's root.
+enum class TDriveKind { None, Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
+
+// Tells folders apart whatever path reaches them (a link, a junction, another name): the
+// volume and the folder's number on it.
+struct TFolderKey {
+  std::uint64_t Volume = 0;
+  std::uint64_t Id = 0;
+  auto operator<=>(const TFolderKey&) const = default;
 };
 
 struct TFileEntry {
@@ -43,11 +55,25 @@ class TFileSystem {
   // when the folder does not exist or cannot be read.
   virtual std::vector<TFileEntry> Find(const std::string& Pattern) = 0;
 
+  // True when Path names an existing file (not a folder). A name with a wildcard names none.
+  virtual bool FileExists(const std::string& Path) const = 0;
+
   // The whole content of a file. Throws EFileError when it cannot be opened or read.
   virtual std::string ReadFile(const std::string& Path) = 0;
 
   // Opens a file for reading. Throws EFileError when it cannot be opened.
   virtual std::unique_ptr<TInputFile> OpenRead(const std::string& Path) = 0;
+
+  // The folder's key; nothing when Path names no folder that can be reached.
+  virtual std::optional<TFolderKey> FolderKey(const std::string& Path) const = 0;
+
+  // The kind of the drive of a letter ('A' to 'Z', either case); None when there is no such
+  // drive.
+  virtual TDriveKind DriveKind(char Letter) const = 0;
+  // Keeps the system from asking the user about a drive without a medium until the returned
+  // setting is restored; an empty drive then simply fails.
+  virtual std::uint32_t SilenceDriveErrors() = 0;
+  virtual void RestoreDriveErrors(std::uint32_t Previous) = 0;
 
   virtual std::string CurrentDirectory() const = 0;
   // False when the folder does not exist; the current directory is then unchanged.

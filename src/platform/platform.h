@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
+#include "platform/named_mutex.h"
 #include "platform/profile_store.h"
 #include "platform/shell.h"
 #include "platform/sound_player.h"
@@ -27,6 +28,7 @@ class TPlatform {
   virtual TDesktop& Desktop() = 0;
   virtual TShell& Shell() = 0;
   virtual TSoundPlayer& Sound() = 0;
+  virtual TMutexFactory& Mutexes() = 0;
 };
 
 }  // namespace launcher::platform

@@ -78,8 +78,6 @@ class TDesktop {
   virtual std::int32_t ScreenHeight() const = 0;
   // The pointer's position in screen coordinates; false when it cannot be read.
   virtual bool PointerPosition(std::int32_t& X, std::int32_t& Y) const = 0;
-  // The pointer shape over every window of the program (busy while the program works).
-  virtual void SetScreenCursor(TCursorShape Shape) = 0;
 
   // A new, hidden window at 0, 0 of size 0 x 0. Name identifies it in diagnostics. Events
   // must outlive the window.

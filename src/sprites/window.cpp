@@ -359,6 +359,11 @@ void TWindow::SetPointerShape(TCursorId Cursor) {
   if (!FReleased) FPlatformWindow->SetCursor(CursorShape(Cursor));
 }
 
+void TWindow::SetViewCursor(TCursorId Cursor) {
+  FSpriteView->Cursor = Cursor;
+  SetPointerShape(Cursor);
+}
+
 void TWindow::PaintBackground() {
   // Without its view the window shows its own colour, black, where it can be seen.
   const pictures::TRect Area = FSpriteView->BufferArea();

@@ -90,6 +90,9 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   // The core is done with the window: it vanishes now, and is freed later by its owner.
   void Release();
 
+  // The pointer shape over the window's view from now on, shown at once.
+  void SetViewCursor(TCursorId Cursor);
+
   // Handlers, public for tests that drive them directly.
   void CloseTimerTimer();
   void MouseExitFixTimerTimer();

@@ -189,24 +189,25 @@ TEST_F(HeadlessDesktop, WindowLinesTellShowingHidingShapesAndTheRelease) {
   const std::uint32_t Pixel = 0xFF0000;
   Menu->Paint({&Pixel, 1, 1}, 0, 0);
   Menu->SetCursor(TCursorShape::Busy);
+  Menu->SetCursor(TCursorShape::Busy);  // no change, no line
   Menu->Hide();
   Menu->Hide();
   Menu->SetRegion(std::vector<std::uint8_t>{9, 9});
-  FDesktop.SetScreenCursor(TCursorShape::Busy);
-  FDesktop.SetScreenCursor(TCursorShape::Default);
+  Menu->SetCursor(TCursorShape::Arrow);
   Menu->Release();
   Menu->Release();
   Menu->Hide();
   const std::string Where = R"("left":10,"top":20,"width":300,"height":200)";
-  EXPECT_EQ(FOut.str(),
-            R"({"t":0,"ev":"window","name":"Menü","op":"show",)" + Where + "}\n" +
-                R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where +
-                R"(,"shaped":true,"rects":2})" + "\n" +
-                R"({"t":0,"ev":"window","name":"Menü","op":"hide",)" + Where + "}\n" +
-                R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where +
-                R"(,"shaped":false,"rects":0})" + "\n" + R"({"t":0,"ev":"cursor","shape":"busy"})" +
-                "\n" + R"({"t":0,"ev":"cursor","shape":"default"})" + "\n" +
-                R"({"t":0,"ev":"window","name":"Menü","op":"release",)" + Where + "}\n");
+  EXPECT_EQ(FOut.str(), R"({"t":0,"ev":"window","name":"Menü","op":"show",)" + Where + "}\n" +
+                            R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where +
+                            R"(,"shaped":true,"rects":2})" + "\n" +
+                            R"({"t":0,"ev":"cursor","window":"Menü","shape":"busy"})" + "\n" +
+                            R"({"t":0,"ev":"window","name":"Menü","op":"hide",)" + Where + "}\n" +
+                            R"({"t":0,"ev":"window","name":"Menü","op":"shape",)" + Where +
+                            R"(,"shaped":false,"rects":0})" + "\n" +
+                            R"({"t":0,"ev":"cursor","window":"Menü","shape":"arrow"})" + "\n" +
+                            R"({"t":0,"ev":"window","name":"Menü","op":"release",)" + Where +
+                            "}\n");
 }
 
 }  // namespace

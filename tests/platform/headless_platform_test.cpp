@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 TEST(HeadlessShellAndSound, WriteWhatTheyAreAskedAndTheShellGivesItsResult) {
   std::ostringstream Out;
   TTranscript Transcript(Out, [] { return 7; });
-  THeadlessShell Shell(Transcript, 2);
+  posix::TDriveTable Drives;
+  Drives.Add('D', fs::temp_directory_path(), posix::TDriveKind::CdRom);
+  posix::TPosixFileSystem Files(Drives);
+  THeadlessShell Shell(Transcript, 2, {}, Files);
   EXPECT_EQ(
       Shell.Open({"open", "D:\\Setup\\Setup.exe", "/s \"x y\"", "D:\\Setup", TShowMode::Maximized}),
       2);

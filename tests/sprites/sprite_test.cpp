@@ -38,6 +38,13 @@ class TFakeFiles : public platform::TFileSystem {
   }
   std::string CurrentDirectory() const override { return "D:\\"; }
   bool SetCurrentDirectory(const std::string&) override { return true; }
+  bool FileExists(const std::string&) const override { return false; }
+  std::optional<platform::TFolderKey> FolderKey(const std::string&) const override {
+    return std::nullopt;
+  }
+  platform::TDriveKind DriveKind(char) const override { return platform::TDriveKind::None; }
+  std::uint32_t SilenceDriveErrors() override { return 0; }
+  void RestoreDriveErrors(std::uint32_t) override {}
 
   std::map<std::string, std::string> Files;
 };

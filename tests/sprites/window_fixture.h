@@ -104,7 +104,6 @@ class TFakeDesktop final : public platform::TDesktop {
     Y = PointerY;
     return true;
   }
-  void SetScreenCursor(platform::TCursorShape) override {}
   std::unique_ptr<platform::TPlatformWindow> CreateWindow(
       const std::string& Name, platform::TWindowEvents& Events) override {
     Windows.push_back(std::make_unique<TWindowRecord>());
@@ -127,7 +126,8 @@ class TFakePlatform final : public platform::TPlatform,
                             private platform::TFileSystem,
                             private platform::TProfileStore,
                             private platform::TShell,
-                            private platform::TSoundPlayer {
+                            private platform::TSoundPlayer,
+                            private platform::TMutexFactory {
  public:
   TFakePlatform()
       : FTranscript(FTranscriptText, [this] { return FApplication.Now(); }),
@@ -142,6 +142,7 @@ class TFakePlatform final : public platform::TPlatform,
   platform::TDesktop& Desktop() override { return FDesktop; }
   platform::TShell& Shell() override { return *this; }
   platform::TSoundPlayer& Sound() override { return *this; }
+  platform::TMutexFactory& Mutexes() override { return *this; }
 
   platform::headless::THeadlessApplication& Loop() { return FApplication; }
   TFakeDesktop& FakeDesktop() { return FDesktop; }
@@ -158,6 +159,13 @@ class TFakePlatform final : public platform::TPlatform,
   }
   std::string CurrentDirectory() const override { return "D:\\"; }
   bool SetCurrentDirectory(const std::string&) override { return false; }
+  bool FileExists(const std::string&) const override { return false; }
+  std::optional<platform::TFolderKey> FolderKey(const std::string&) const override {
+    return std::nullopt;
+  }
+  platform::TDriveKind DriveKind(char) const override { return platform::TDriveKind::None; }
+  std::uint32_t SilenceDriveErrors() override { return 0; }
+  void RestoreDriveErrors(std::uint32_t) override {}
   std::optional<std::string> ReadString(const std::string&, const std::string&) override {
     return std::nullopt;
   }
@@ -165,6 +173,13 @@ class TFakePlatform final : public platform::TPlatform,
     return false;
   }
   std::int32_t Open(const platform::TShellRequest&) override { return 42; }
+  std::string SpecialFolder(std::uint8_t) override { return {}; }
+  std::optional<platform::TShortcut> ReadShortcut(const std::string&, bool) override {
+    return std::nullopt;
+  }
+  std::unique_ptr<platform::TSystemMutex> Open(const std::string&) override {
+    throw platform::ESystemError("no mutexes here");
+  }
   void Play(std::span<const std::uint8_t>) override {}
   void Stop() override {}
 

@@ -19,26 +19,6 @@ TShiftState ButtonState(TMouseButton Button) {
   return ssLeft;
 }
 
-const char* CursorName(TCursorShape Shape) {
-  switch (Shape) {
-    case TCursorShape::Arrow:
-      return "arrow";
-    case TCursorShape::Busy:
-      return "busy";
-    case TCursorShape::SizeNESW:
-      return "sizenesw";
-    case TCursorShape::SizeNS:
-      return "sizens";
-    case TCursorShape::SizeNWSE:
-      return "sizenwse";
-    case TCursorShape::SizeWE:
-      return "sizewe";
-    case TCursorShape::Default:
-      break;
-  }
-  return "default";
-}
-
 // A point relative to a window may lie far outside it; it is clamped to what the window's
 // events can carry.
 std::int32_t Relative(std::int64_t Screen, std::int32_t Origin) {
@@ -65,10 +45,6 @@ bool THeadlessDesktop::PointerPosition(std::int32_t& X, std::int32_t& Y) const {
   X = FPointerX;
   Y = FPointerY;
   return true;
-}
-
-void THeadlessDesktop::SetScreenCursor(TCursorShape Shape) {
-  FTranscript.Write("cursor", {{"shape", CursorName(Shape)}});
 }
 
 std::unique_ptr<TPlatformWindow> THeadlessDesktop::CreateWindow(const std::string& Name,

@@ -32,7 +32,6 @@ class THeadlessDesktop final : public TDesktop, public THeadlessInputSource {
   std::int32_t ScreenHeight() const override { return FScreenHeight; }
   // False until the first input event.
   bool PointerPosition(std::int32_t& X, std::int32_t& Y) const override;
-  void SetScreenCursor(TCursorShape Shape) override;
   std::unique_ptr<TPlatformWindow> CreateWindow(const std::string& Name,
                                                 TWindowEvents& Events) override;
 

@@ -7,12 +7,13 @@ THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& Tra
       FTranscript(TranscriptOut, [this] { return FApplication.Now(); }),
       FApplication(FTranscript, FOptions.ExeName, FOptions.Arguments, FOptions.UntilMs),
       FMessageBoxes(FApplication, FTranscript, FOptions.Answers),
-      FFiles(FOptions.Drives),
+      FFiles(FTranscript, FOptions.Drives),
       FProfile(FOptions.IniFile),
       FDesktop(FApplication, FTranscript, FOptions.ScreenWidth, FOptions.ScreenHeight,
                std::move(FOptions.Input)),
-      FShell(FTranscript, FOptions.ShellResult),
+      FShell(FTranscript, FOptions.ShellResult, FOptions.SpecialFolders, FFiles),
       FSound(FTranscript),
+      FMutexes(FTranscript, FOptions.TakenMutexes),
       FRecorder(FDesktop, std::move(FOptions.Renders)) {
   FApplication.SetInputSource(&FDesktop);
   FApplication.SetClockWatcher(&FRecorder);

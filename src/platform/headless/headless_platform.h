@@ -4,12 +4,15 @@
 #include <deque>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/headless/headless_application.h"
 #include "platform/headless/headless_desktop.h"
+#include "platform/headless/headless_file_system.h"
 #include "platform/headless/headless_message_boxes.h"
+#include "platform/headless/headless_mutexes.h"
 #include "platform/headless/headless_shell.h"
 #include "platform/headless/headless_sound_player.h"
 #include "platform/headless/input_events.h"
@@ -32,11 +35,14 @@ struct THeadlessOptions {
   std::int64_t UntilMs = 5000;
   std::vector<TInputEvent> Input;  // by time
   std::vector<TRenderRequest> Renders;
-  std::int32_t ShellResult = 42;  // what every shell open returns
+  std::int32_t ShellResult = 42;                   // what every shell open returns
+  THeadlessShell::TSpecialFolders SpecialFolders;  // Windows paths by id; empty: none
+  std::set<std::string> TakenMutexes;              // names another process owns
 };
 
 // The whole headless machine: virtual loop and clock, drive table, answer queue, the screen
-// with its scripted input and snapshots, shell and sound, and the transcript of what happened.
+// with its scripted input and snapshots, shell, sound and mutexes, and the transcript of what
+// happened.
 class THeadlessPlatform final : public TPlatform, private TTraceSink {
  public:
   THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut);
@@ -55,9 +61,12 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
   TDesktop& Desktop() override { return FDesktop; }
   TShell& Shell() override { return FShell; }
   TSoundPlayer& Sound() override { return FSound; }
+  TMutexFactory& Mutexes() override { return FMutexes; }
 
   THeadlessApplication& Loop() { return FApplication; }
   THeadlessDesktop& Screen() { return FDesktop; }
+  THeadlessFileSystem& HostFiles() { return FFiles; }
+  THeadlessMutexFactory& HeadlessMutexes() { return FMutexes; }
   TTranscript& Transcript() { return FTranscript; }
   // Snapshots that failed or that the run has not reached, one message each.
   std::vector<std::string> Warnings() const { return FRecorder.Warnings(); }
@@ -69,11 +78,12 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
   TTranscript FTranscript;
   THeadlessApplication FApplication;
   THeadlessMessageBoxes FMessageBoxes;
-  posix::TPosixFileSystem FFiles;
+  THeadlessFileSystem FFiles;
   support::TIniFileStore FProfile;
   THeadlessDesktop FDesktop;
   THeadlessShell FShell;
   THeadlessSoundPlayer FSound;
+  THeadlessMutexFactory FMutexes;
   TScreenRecorder FRecorder;
 };
 

@@ -1,5 +1,9 @@
 #include "platform/headless/headless_shell.h"
 
+#include <sys/stat.h>
+
+#include "platform/posix/lnk_shortcut.h"
+
 namespace launcher::platform::headless {
 
 namespace {
@@ -26,6 +30,24 @@ std::int32_t THeadlessShell::Open(const TShellRequest& Request) {
                               {"show", ShowName(Request.Show)},
                               {"result", FResult}});
   return FResult;
+}
+
+std::string THeadlessShell::SpecialFolder(std::uint8_t Id) {
+  return Id < SpecialFolderCount ? FSpecialFolders[Id] : std::string();
+}
+
+std::optional<TShortcut> THeadlessShell::ReadShortcut(const std::string& Path, bool Resolve) {
+  const auto Host = FFiles.ToHostPath(Path);
+  if (!Host) return std::nullopt;
+  auto Shortcut = posix::ReadLnkShortcut(*Host);
+  if (!Shortcut || !Resolve) return Shortcut;
+  const auto Target = FFiles.ToHostPath(Shortcut->Target);
+  struct stat Status {};
+  if (Shortcut->Target.empty() || !Target || ::stat(Target->c_str(), &Status) != 0 ||
+      !S_ISREG(Status.st_mode)) {
+    return std::nullopt;
+  }
+  return Shortcut;
 }
 
 }  // namespace launcher::platform::headless

@@ -1,24 +1,40 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/headless/transcript.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/shell.h"
 
 namespace launcher::platform::headless {
 
 // The shell of the virtual machine: every open is written to the transcript and returns the
-// one result the run was given.
+// one result the run was given. Special folders are what the run names (none by default);
+// shortcuts are `.lnk` files on the drives, their targets Windows paths on the same drives.
 class THeadlessShell final : public TShell {
  public:
-  THeadlessShell(TTranscript& Transcript, std::int32_t Result)
-      : FTranscript(Transcript), FResult(Result) {}
+  static constexpr std::size_t SpecialFolderCount = 16;
+  using TSpecialFolders = std::array<std::string, SpecialFolderCount>;
+
+  THeadlessShell(TTranscript& Transcript, std::int32_t Result, TSpecialFolders SpecialFolders,
+                 posix::TPosixFileSystem& Files)
+      : FTranscript(Transcript),
+        FResult(Result),
+        FSpecialFolders(std::move(SpecialFolders)),
+        FFiles(Files) {}
 
   std::int32_t Open(const TShellRequest& Request) override;
+  std::string SpecialFolder(std::uint8_t Id) override;
+  // Resolving finds no moved target: it fails when the stored target is not a file.
+  std::optional<TShortcut> ReadShortcut(const std::string& Path, bool Resolve) override;
 
  private:
   TTranscript& FTranscript;
   std::int32_t FResult;
+  TSpecialFolders FSpecialFolders;
+  posix::TPosixFileSystem& FFiles;
 };
 
 }  // namespace launcher::platform::headless

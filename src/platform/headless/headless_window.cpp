@@ -7,6 +7,30 @@
 
 namespace launcher::platform::headless {
 
+namespace {
+
+const char* CursorName(TCursorShape Shape) {
+  switch (Shape) {
+    case TCursorShape::Arrow:
+      return "arrow";
+    case TCursorShape::Busy:
+      return "busy";
+    case TCursorShape::SizeNESW:
+      return "sizenesw";
+    case TCursorShape::SizeNS:
+      return "sizens";
+    case TCursorShape::SizeNWSE:
+      return "sizenwse";
+    case TCursorShape::SizeWE:
+      return "sizewe";
+    case TCursorShape::Default:
+      break;
+  }
+  return "default";
+}
+
+}  // namespace
+
 THeadlessWindow::THeadlessWindow(THeadlessDesktop& Desktop, std::string Name, TWindowEvents& Events)
     : FDesktop(Desktop), FName(std::move(Name)), FEvents(Events) {}
 
@@ -73,6 +97,13 @@ void THeadlessWindow::SetRegion(std::span<const std::uint8_t> Payload) {
 void THeadlessWindow::Paint(const TPixelImage& Image, std::int32_t X, std::int32_t Y) {
   if (FReleased) return;
   FCanvas.Paint(Image, X, Y);
+}
+
+void THeadlessWindow::SetCursor(TCursorShape Shape) {
+  if (FReleased || Shape == FCursor) return;
+  FCursor = Shape;
+  FDesktop.Transcript().Write("cursor",
+                              {{"window", TTranscript::Text(FName)}, {"shape", CursorName(Shape)}});
 }
 
 void THeadlessWindow::ReleaseCapture() { FDesktop.LoseCapture(*this); }

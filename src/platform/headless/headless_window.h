@@ -16,7 +16,8 @@ class THeadlessDesktop;
 
 // A window of the virtual screen. It keeps its bounds, state, shape and painted pixels for
 // the desktop's hit test and screen renders, and writes a transcript line when it is shown,
-// hidden, shaped or released. A released window is out of the z-order and ignores every call.
+// hidden, shaped or released, and when its pointer shape changes. A released window is out of the
+// z-order and ignores every call.
 class THeadlessWindow final : public TPlatformWindow {
  public:
   THeadlessWindow(THeadlessDesktop& Desktop, std::string Name, TWindowEvents& Events);
@@ -34,8 +35,9 @@ class THeadlessWindow final : public TPlatformWindow {
   void SetStayOnTop(bool Value) override;
   void SetRegion(std::span<const std::uint8_t> Payload) override;
   void Paint(const TPixelImage& Image, std::int32_t X, std::int32_t Y) override;
-  // The pointer shape over a window is not part of the record.
-  void SetCursor(TCursorShape) override {}
+  // A change of the pointer shape over the window is written down (busy while the launcher
+  // starts a program).
+  void SetCursor(TCursorShape Shape) override;
   void ReleaseCapture() override;
   void BeginSystemMove() override;
   void Release() override;
@@ -79,6 +81,7 @@ class THeadlessWindow final : public TPlatformWindow {
   bool FReleased = false;
   std::uint64_t FRaiseOrder = 0;
   std::optional<std::vector<pictures::TRect>> FRegion;
+  TCursorShape FCursor = TCursorShape::Default;
   TPaintedCanvas FCanvas;
 };
 

@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace launcher::platform::posix {
 
-// What a drive letter stands for, as Windows reports it for a drive.
-enum class TDriveKind { CdRom, Removable, Fixed, Remote, RamDisk };
+using platform::TDriveKind;
 
 // One drive letter and the host folder that its root maps to.
 struct TDrive {

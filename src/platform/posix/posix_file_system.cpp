@@ -242,6 +242,13 @@ std::vector<TFileEntry> TPosixFileSystem::Find(const std::string& Pattern) {
   return Result;
 }
 
+bool TPosixFileSystem::FileExists(const std::string& Path) const {
+  if (HasWildcard(Path)) return false;
+  const auto Host = ToHostPath(Path);
+  struct stat Status {};
+  return Host && ::stat(Host->c_str(), &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
 std::string TPosixFileSystem::ReadFile(const std::string& Path) {
   const auto Host = ToHostPath(Path);
   if (!Host) {
@@ -279,6 +286,31 @@ std::string TPosixFileSystem::ReadFile(const std::string& Path) {
     Content.append(Buffer, static_cast<std::size_t>(Count));
   }
   return Content;
+}
+
+std::optional<platform::TFolderKey> TPosixFileSystem::FolderKey(const std::string& Path) const {
+  const auto Host = ToHostPath(Path);
+  struct stat Status {};
+  if (!Host || ::stat(Host->c_str(), &Status) != 0 || !S_ISDIR(Status.st_mode)) {
+    return std::nullopt;
+  }
+  return platform::TFolderKey{static_cast<std::uint64_t>(Status.st_dev),
+                              static_cast<std::uint64_t>(Status.st_ino)};
+}
+
+platform::TDriveKind TPosixFileSystem::DriveKind(char Letter) const {
+  const TDrive* Drive = FDrives.Find(Letter);
+  return Drive != nullptr ? Drive->Kind : platform::TDriveKind::None;
+}
+
+std::uint32_t TPosixFileSystem::SilenceDriveErrors() {
+  const std::uint32_t Previous = FDriveErrorsSilenced;
+  FDriveErrorsSilenced = 1;
+  return Previous;
+}
+
+void TPosixFileSystem::RestoreDriveErrors(std::uint32_t Previous) {
+  FDriveErrorsSilenced = Previous;
 }
 
 std::string TPosixFileSystem::CurrentDirectory() const { return FCurrent.ToString(); }

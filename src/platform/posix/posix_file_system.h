@@ -22,7 +22,7 @@ namespace launcher::platform::posix {
 // point: they are part of what the drive holds.
 //
 // Names are Windows-1252 in the core and UTF-8 on the host; they are converted here.
-class TPosixFileSystem final : public platform::TFileSystem {
+class TPosixFileSystem : public platform::TFileSystem {
  public:
   // ReadFile refuses larger files: a script only ever reads small text and picture files, and
   // a mistaken path to a disc image must not exhaust memory.
@@ -45,9 +45,22 @@ class TPosixFileSystem final : public platform::TFileSystem {
   // file or unreadable, `Cannot read file "<Path>"` when reading fails part-way, and
   // `File too large: "<Path>"` above MaxFileSize.
   std::string ReadFile(const std::string& Path) override;
+  // A regular file, the link followed.
+  bool FileExists(const std::string& Path) const override;
   // Throws EFileError `Cannot open file "<Path>"` as ReadFile does (no size limit: the file is
   // read in parts). The file's reads and seeks throw EFileError naming Path.
   std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override;
+
+  // The host folder's device and inode, the link followed. Two drives whose host folders nest
+  // share a volume: a drive is whatever its host folder holds.
+  std::optional<platform::TFolderKey> FolderKey(const std::string& Path) const override;
+
+  // The kind the table gives the drive. There are no system dialogs for empty drives here, so
+  // the error setting is only kept (Silenced tells it).
+  platform::TDriveKind DriveKind(char Letter) const override;
+  std::uint32_t SilenceDriveErrors() override;
+  void RestoreDriveErrors(std::uint32_t Previous) override;
+  bool Silenced() const { return FDriveErrorsSilenced != 0; }
 
   // Normalised: "D:\" for a drive root, else "D:\a\b" without a trailing backslash. The names
   // keep the case they were set with.
@@ -73,6 +86,7 @@ class TPosixFileSystem final : public platform::TFileSystem {
 
   TDriveTable FDrives;
   TWindowsPath FCurrent;
+  std::uint32_t FDriveErrorsSilenced = 0;
 };
 
 }  // namespace launcher::platform::posix

@@ -134,6 +134,20 @@ void ParseScreen(THeadlessOptions& Options, const std::string& Text) {
   Options.ScreenHeight = Height;
 }
 
+// ID=WINPATH
+void AddSpecialFolder(THeadlessOptions& Options, const std::string& Text) {
+  const std::size_t Equals = Text.find('=');
+  const std::string Id = Text.substr(0, Equals);
+  char* End = nullptr;
+  const long Value = std::strtol(Id.c_str(), &End, 10);
+  if (Equals == std::string::npos || Id.empty() ||
+      !std::isdigit(static_cast<unsigned char>(Id[0])) || *End != '\0' || Value < 0 ||
+      Value >= static_cast<long>(Options.SpecialFolders.size())) {
+    throw EBadOption("--special " + Text + ": expected ID=WINPATH, ID from 0 to 15");
+  }
+  Options.SpecialFolders[static_cast<std::size_t>(Value)] = Text.substr(Equals + 1);
+}
+
 // A new, empty storage file for one run, removed when the run ends.
 class TTemporaryIni {
  public:
@@ -203,6 +217,19 @@ TRunCommand::TRunCommand(CLI::App& Parent) {
                    "its shape) as a PNG file at virtual time MS; repeatable")
       ->type_name("MS=FILE.png")
       ->allow_extra_args(false);
+  FCommand
+      ->add_option("--special", FSpecialFolders,
+                   "The special folder with that id, as a Windows path: 0 Windows, 7 the "
+                   "user's programs, 8 all users' programs, 11 the Start menu, 15 program "
+                   "files ...; repeatable (default: every id empty)")
+      ->type_name("ID=WINPATH")
+      ->allow_extra_args(false);
+  FCommand
+      ->add_option("--taken", FTaken,
+                   "The system mutex of this name is owned by another process, such as "
+                   "QUORVANTELIXIDMYDISC for a launcher identity MyDisc; repeatable")
+      ->type_name("NAME")
+      ->allow_extra_args(false);
   FCommand->add_option("ARGUMENT", FArgument,
                        "The launcher's own command-line argument (the script)");
 }
@@ -227,6 +254,8 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
                        ": must be a 32-bit integer");
     }
     Options.ShellResult = static_cast<std::int32_t>(FShellResult);
+    for (const std::string& Special : FSpecialFolders) AddSpecialFolder(Options, Special);
+    Options.TakenMutexes.insert(FTaken.begin(), FTaken.end());
     for (const std::string& Render : FRenders) Options.Renders.push_back(ParseRender(Render));
     if (!FEvents.empty()) {
       try {

@@ -28,6 +28,8 @@ class TRunCommand {
   std::string FEvents;
   std::vector<std::string> FRenders;
   long long FShellResult = 42;
+  std::vector<std::string> FSpecialFolders;
+  std::vector<std::string> FTaken;
   std::vector<std::string> FArgument;
 };
 
