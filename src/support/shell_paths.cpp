@@ -17,6 +17,19 @@ std::string ExtractFilePath(std::string_view Path) {
   return Cut == std::string_view::npos ? std::string() : std::string(Path.substr(0, Cut + 1));
 }
 
+std::string ExtractFileName(std::string_view Path) {
+  const std::size_t Cut = Path.find_last_of("\\:");
+  return std::string(Cut == std::string_view::npos ? Path : Path.substr(Cut + 1));
+}
+
+std::string ExtractFileDir(std::string_view Path) {
+  std::size_t Cut = Path.find_last_of("\\:");
+  if (Cut == std::string_view::npos) return {};
+  // The backslash goes unless it is the root's, after a drive or another separator.
+  if (Cut > 0 && Path[Cut] == '\\' && Path[Cut - 1] != ':' && Path[Cut - 1] != '\\') --Cut;
+  return std::string(Path.substr(0, Cut + 1));
+}
+
 std::string ExtractFileDrive(std::string_view Path) {
   return Path.size() >= 2 && Path[1] == ':' ? std::string(Path.substr(0, 2)) : std::string();
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// Small fixes of Windows-form paths handed to the shell.
+// Small fixes and parts of Windows-form paths.
 namespace launcher::support {
 
 // Path with a backslash at its end: one is appended unless it ends in a backslash already.
@@ -13,6 +13,13 @@ std::string AddTrailingBackslash(std::string_view Path);
 // The folder part of a path, up to and including its last backslash or colon; empty when it
 // has neither.
 std::string ExtractFilePath(std::string_view Path);
+
+// The name part of a path, after its last backslash or colon.
+std::string ExtractFileName(std::string_view Path);
+
+// The folder of a path without a backslash at its end, except where the backslash follows the
+// drive ("C:\" of "C:\x.exe", "C:\Apps" of "C:\Apps\x.exe").
+std::string ExtractFileDir(std::string_view Path);
 
 // The drive of a path ("D:" of "D:\Launcher.exe"); empty when it has none.
 std::string ExtractFileDrive(std::string_view Path);

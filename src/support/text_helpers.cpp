@@ -82,6 +82,15 @@ std::uint8_t XorChecksum(std::span<const std::uint8_t> Data) {
   return Sum;
 }
 
+std::string TrimSpacesAndControls(std::string_view Text) {
+  const auto Blank = [](char Ch) { return static_cast<unsigned char>(Ch) <= 0x20; };
+  std::size_t First = 0;
+  std::size_t Last = Text.size();
+  while (First < Last && Blank(Text[First])) ++First;
+  while (Last > First && Blank(Text[Last - 1])) --Last;
+  return std::string(Text.substr(First, Last - First));
+}
+
 std::string UpperCaseAscii(std::string_view Text) {
   std::string Result(Text);
   for (char& C : Result) {

@@ -30,6 +30,9 @@ std::uint8_t XorChecksum(const std::uint8_t* Data, std::uint16_t Count);
 // XOR of all bytes of Data; 0 for no bytes.
 std::uint8_t XorChecksum(std::span<const std::uint8_t> Data);
 
+// Text without the spaces and control characters (every byte up to 0x20) at both ends.
+std::string TrimSpacesAndControls(std::string_view Text);
+
 // Text with ASCII a-z folded to A-Z; every other byte unchanged.
 std::string UpperCaseAscii(std::string_view Text);
 
