@@ -3,6 +3,7 @@
 #include <map>
 
 #include "interpreter/command_call.h"
+#include "interpreter/disc_request.h"
 #include "interpreter/hotspot.h"
 #include "interpreter/script_animation.h"
 #include "interpreter/script_application.h"
@@ -206,6 +207,34 @@ void LoadFromIni(TCommandCall& Call) {
   }
 }
 
+// REQUESTDISC, REQUESTDISK and their ANYDRIVE forms: the answer lands in a numeric variable.
+void RequestDiscCommand(TCommandCall& Call, bool AnyDrive, const char* Variable) {
+  if (Call.Count() != 2) {
+    Call.ParameterError = true;
+    return;
+  }
+  auto Id = Call.String(0);
+  if (!Id) return;
+  auto Prompt = Call.String(1);
+  if (!Prompt) return;
+  const bool Found = interpreter::RequestDisc(Call.Interpreter.Platform(), *Id, *Prompt, AnyDrive);
+  Call.Interpreter.AddNamedObject(Variable, std::make_shared<TNumericVariable>("", Found ? 1 : 0));
+  Call.Handled = true;
+}
+
+void RequestDiscHere(TCommandCall& Call) {
+  RequestDiscCommand(Call, false, "RequestedDiscAvailable");
+}
+void RequestDiscAnywhere(TCommandCall& Call) {
+  RequestDiscCommand(Call, true, "RequestedDiscAvailable");
+}
+void RequestDiskHere(TCommandCall& Call) {
+  RequestDiscCommand(Call, false, "RequestedDiskAvailable");
+}
+void RequestDiskAnywhere(TCommandCall& Call) {
+  RequestDiscCommand(Call, true, "RequestedDiskAvailable");
+}
+
 void CloseLauncher(TCommandCall& Call) {
   Call.Interpreter.RunLauncherClose(Call.Procedure, Call.LineNumber);
   Call.Interpreter.RequestClose();
@@ -260,6 +289,10 @@ const std::map<std::string, TCommand, std::less<>>& Commands() {
       {"SAVETOINI", SaveToIni},
       {"LOADFROMINI", LoadFromIni},
       {"CLOSELAUNCHER", CloseLauncher},
+      {"REQUESTDISC", RequestDiscHere},
+      {"REQUESTDISCANYDRIVE", RequestDiscAnywhere},
+      {"REQUESTDISK", RequestDiskHere},
+      {"REQUESTDISKANYDRIVE", RequestDiskAnywhere},
       {"OPENFILE", OpenFileNormal},
       {"OPENFILEMAXIMIZED", OpenFileMaximized},
   };

@@ -5,6 +5,7 @@
 #include "interpreter/script_text.h"
 #include "interpreter/script_window.h"
 #include "interpreter/variables.h"
+#include "support/mutex.h"
 
 namespace launcher::interpreter {
 
@@ -38,7 +39,11 @@ class TFlagGuard {
 
 TInterpreter::TInterpreter(platform::TPlatform& Platform) : FPlatform(Platform) {}
 
-TInterpreter::~TInterpreter() { DisposeAll(); }
+TInterpreter::~TInterpreter() {
+  // The identity goes first, then the objects.
+  FMutex.reset();
+  DisposeAll();
+}
 
 void TInterpreter::LoadScript(const std::string& FileName) {
   DisposeAll();
@@ -107,6 +112,16 @@ void TInterpreter::DisposeAll() {
   FDisplaced.clear();
 }
 
+std::vector<sprites::TWindow*> TInterpreter::Windows() const {
+  std::vector<sprites::TWindow*> Result;
+  const auto Add = [&Result](TNamedObject* Object) {
+    if (auto* Window = dynamic_cast<TScriptWindow*>(Object)) Result.push_back(&Window->Window());
+  };
+  for (const auto& [Name, Object] : FNames) Add(Object.get());
+  for (const auto& Object : FDisplaced) Add(Object.get());
+  return Result;
+}
+
 bool TInterpreter::RunNamedProcedure(const std::string& Name, bool Outermost) {
   if (Name.empty()) return false;
   TScriptProcedure* Procedure = FindProcedure(Name);
@@ -169,6 +184,13 @@ void TInterpreter::RunLauncherClose(TScriptProcedure& Caller, int LineNumber) {
   if (Close == nullptr || FRunningLauncherClose) return;
   TFlagGuard Running(FRunningLauncherClose);
   CallProcedure(Caller, LineNumber, *Close);
+}
+
+void TInterpreter::RunLauncherCloseOnce() {
+  TScriptProcedure* Close = FindProcedure("Launcher_Close");
+  if (Close == nullptr || FRunningLauncherClose) return;
+  TFlagGuard Running(FRunningLauncherClose);
+  RunProcedure(Close, false);
 }
 
 void TInterpreter::ShowScriptError(const TScriptProcedure& Procedure, const std::string& Message,

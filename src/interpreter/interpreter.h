@@ -13,9 +13,16 @@
 #include "platform/platform.h"
 #include "sprites/window.h"
 
+namespace launcher::support {
+class TMutex;
+}
+
 namespace launcher::interpreter {
 
 struct TCommandCall;
+
+// The name of the identity mutex of a launcher identity; "QUORVANTELIXID" alone means none.
+std::string LauncherMutexName(std::string_view Id);
 
 // Holds a loaded script and everything it has created, and runs its procedures.
 class TInterpreter final : public sprites::TWindowOwner {
@@ -45,6 +52,8 @@ class TInterpreter final : public sprites::TWindowOwner {
   const std::string* FindHotSpot(const sprites::TSprite& Sprite,
                                  pictures::TColour Colour) const override;
   const TNamedObjectTable& Names() const { return FNames; }
+  // Every script window alive, also those whose name another object took over.
+  std::vector<sprites::TWindow*> Windows() const;
 
   // Runs a procedure (none does nothing). False when a statement failed with a script error.
   // After an outermost run during which a close was requested, calls OnClose.
@@ -86,8 +95,16 @@ class TInterpreter final : public sprites::TWindowOwner {
   // A close asked for by Launcher_Close itself does not run it again.
   void RunLauncherClose(TScriptProcedure& Caller, int LineNumber);
 
+  // Takes the launcher identity Id (launcher_identity.cpp): owns its mutex, or, when another
+  // launcher owns it, runs Launcher_Close and asks for the close. An empty identity is none.
+  void ApplyLauncherId(const std::string& Id);
+  // The identity mutex while this launcher owns one.
+  const support::TMutex* IdentityMutex() const { return FMutex.get(); }
+
  private:
   void SplitProcedures();
+  // Runs Launcher_Close, when the script has one and it is not running already.
+  void RunLauncherCloseOnce();
   // Disposes of an object that has left the table, as its class requires.
   void DisposeObject(std::shared_ptr<TNamedObject> Object);
   // The statement forms, each in a frame of its own so that the frames of nested procedure
@@ -111,6 +128,7 @@ class TInterpreter final : public sprites::TWindowOwner {
   std::vector<std::shared_ptr<TNamedObject>> FDisplaced;
   int FRunDepth = 0;
   bool FRunningLauncherClose = false;
+  std::unique_ptr<support::TMutex> FMutex;
 };
 
 }  // namespace launcher::interpreter

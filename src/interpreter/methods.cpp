@@ -2,8 +2,10 @@
 
 #include <map>
 
+#include "interpreter/application_launch.h"
 #include "interpreter/command_call.h"
 #include "interpreter/script_animation.h"
+#include "interpreter/script_application.h"
 #include "interpreter/script_numbers.h"
 #include "interpreter/script_path.h"
 #include "interpreter/script_window.h"
@@ -248,6 +250,13 @@ void SoundMethod(TCommandCall& Call, TSound& Sound) {
   }
 }
 
+// Application entries: LAUNCH takes any parameters and ignores them.
+void ApplicationMethod(TCommandCall& Call, TScriptApplication& Application) {
+  if (Call.Name != "LAUNCH") return;
+  Call.Handled = true;
+  LaunchApplication(Application, Call.Procedure, Call.LineNumber);
+}
+
 }  // namespace
 
 void RunObjectMethod(TCommandCall& Call) {
@@ -259,9 +268,10 @@ void RunObjectMethod(TCommandCall& Call) {
     ScrollListMethod(Call, *List);
   } else if (auto* Sound = dynamic_cast<TSound*>(Call.Target)) {
     SoundMethod(Call, *Sound);
+  } else if (auto* Application = dynamic_cast<TScriptApplication*>(Call.Target)) {
+    ApplicationMethod(Call, *Application);
   }
-  // Everything else (hotspots, animations, application entries) has no methods here: the call
-  // is then not supported.
+  // Everything else (hotspots, animations) has no methods: the call is then not supported.
 }
 
 }  // namespace launcher::interpreter

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "interpreter/installation_records.h"
 #include "interpreter/interpreter.h"
 #include "interpreter/script_application.h"
 #include "interpreter/script_errors.h"
@@ -102,6 +103,8 @@ const TReaders<TScriptApplication>& ApplicationReaders() {
       {"DIRECTFROMCD", [](TApp& A) { return Number(Flag(A.FDirectFromCD)); }},
       {"CLOSELAUNCHERAFTERRUNNING",
        [](TApp& A) { return Number(Flag(A.FCloseLauncherAfterRunning)); }},
+      // Asked of the storage file at every read.
+      {"INSTALLED", [](TApp& A) { return Number(Flag(IsInstalled(A.FInterpreter, A))); }},
   };
   return Table;
 }

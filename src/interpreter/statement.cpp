@@ -176,8 +176,10 @@ int TInterpreter::CreateVariable(TScriptProcedure& P, const std::string& Name,
     return -1;
   }
   AddNamedObject(Name, NewVariable(Name, Value));
-  // The launcher identity is applied when the LAUNCHERID variable is created, together with
-  // the identity mutex.
+  // Only creating the string variable LAUNCHERID applies the identity; later assignments
+  // change the variable alone.
+  if (Value.IsString() && support::UpperCaseAscii(Name) == "LAUNCHERID")
+    ApplyLauncherId(Value.Text);
   return N;
 }
 
