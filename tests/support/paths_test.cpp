@@ -34,6 +34,25 @@ TEST(ShellPathsTest, EnsureShortcutExtension) {
   }
 }
 
+TEST(ShellPathsTest, FileNameAndFolderParts) {
+  struct TCase {
+    std::string_view Path, Name, Dir;
+  };
+  const TCase Cases[] = {
+      {"C:\\Apps\\Tool\\run.exe", "run.exe", "C:\\Apps\\Tool"},
+      {"C:\\run.exe", "run.exe", "C:\\"},  // the root keeps its backslash
+      {"C:run.exe", "run.exe", "C:"},
+      {"\\\\server\\share\\x", "x", "\\\\server\\share"},
+      {"\\x.exe", "x.exe", "\\"},
+      {"run.exe", "run.exe", ""},
+      {"C:\\Apps\\", "", "C:\\Apps"},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(ExtractFileName(Case.Path), Case.Name) << Case.Path;
+    EXPECT_EQ(ExtractFileDir(Case.Path), Case.Dir) << Case.Path;
+  }
+}
+
 TEST(RelativePathTest, ResolvesSegmentByBackslash) {
   struct TCase {
     std::string_view Base;

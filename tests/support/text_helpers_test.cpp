@@ -118,5 +118,11 @@ TEST(AsciiCaseTest, CompareOrdersNamesWithoutCase) {
   }
 }
 
+TEST(TrimTest, RemovesSpacesAndControlCharactersAtBothEnds) {
+  EXPECT_EQ(TrimSpacesAndControls(" \t abc def\r\n\x01 "), "abc def");
+  EXPECT_EQ(TrimSpacesAndControls("\r\n"), "");
+  EXPECT_EQ(TrimSpacesAndControls("\xA0x\xA0"), "\xA0x\xA0");  // a no-break space stays
+}
+
 }  // namespace
 }  // namespace launcher::support

@@ -2,12 +2,26 @@
 
 namespace launcher::platform::headless {
 
+namespace {
+
+// The launcher starts in its own folder, as a disc's autorun starts it; a launcher on a drive
+// the table lacks starts on the first drive.
+std::string StartDirectory(const THeadlessOptions& Options) {
+  const std::string Exe = Options.ExeName;
+  const std::size_t Cut = Exe.find_last_of('\\');
+  const bool OnKnownDrive = Exe.size() >= 3 && Exe[1] == ':' && Exe[2] == '\\' &&
+                            Options.Drives.Find(Exe[0]) != nullptr;
+  return OnKnownDrive ? Exe.substr(0, Cut + 1) : std::string();
+}
+
+}  // namespace
+
 THeadlessPlatform::THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut)
     : FOptions(std::move(Options)),
       FTranscript(TranscriptOut, [this] { return FApplication.Now(); }),
       FApplication(FTranscript, FOptions.ExeName, FOptions.Arguments, FOptions.UntilMs),
       FMessageBoxes(FApplication, FTranscript, FOptions.Answers),
-      FFiles(FTranscript, FOptions.Drives),
+      FFiles(FTranscript, FOptions.Drives, StartDirectory(FOptions)),
       FProfile(FOptions.IniFile),
       FDesktop(FApplication, FTranscript, FOptions.ScreenWidth, FOptions.ScreenHeight,
                std::move(FOptions.Input)),
