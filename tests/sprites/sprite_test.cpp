@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fake_files.h"
 #include "pictures/picture_errors.h"
 #include "platform/file_system.h"
 #include "sprites/sprite_errors.h"
@@ -24,30 +25,7 @@ using testing::TViewFixture;
 constexpr TPixel Red = 0xFF0000;
 constexpr TPixel Blue = 0x0000FF;
 
-// Files by name, for the loaders that read through the file system.
-class TFakeFiles : public platform::TFileSystem {
- public:
-  std::vector<platform::TFileEntry> Find(const std::string&) override { return {}; }
-  std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override {
-    throw platform::EFileError("Cannot open file \"" + Path + "\"");
-  }
-  std::string ReadFile(const std::string& Path) override {
-    const auto Found = Files.find(Path);
-    if (Found == Files.end()) throw platform::EFileError("Cannot open file \"" + Path + "\"");
-    return Found->second;
-  }
-  std::string CurrentDirectory() const override { return "D:\\"; }
-  bool SetCurrentDirectory(const std::string&) override { return true; }
-  bool FileExists(const std::string&) const override { return false; }
-  std::optional<platform::TFolderKey> FolderKey(const std::string&) const override {
-    return std::nullopt;
-  }
-  platform::TDriveKind DriveKind(char) const override { return platform::TDriveKind::None; }
-  std::uint32_t SilenceDriveErrors() override { return 0; }
-  void RestoreDriveErrors(std::uint32_t) override {}
-
-  std::map<std::string, std::string> Files;
-};
+using testing::TFakeFiles;
 
 // A 24-bit bottom-up Windows bitmap of one colour.
 std::string SolidBmp(int Width, int Height, TPixel Pixel) {

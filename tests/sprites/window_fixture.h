@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fake_files.h"
 #include "pictures/colour.h"
 #include "platform/headless/headless_application.h"
 #include "platform/headless/transcript.h"
@@ -123,7 +124,6 @@ class TFakeDesktop final : public platform::TDesktop {
 // The headless loop and clock with the fake desktop; the other services do nothing.
 class TFakePlatform final : public platform::TPlatform,
                             private platform::TMessageBoxes,
-                            private platform::TFileSystem,
                             private platform::TProfileStore,
                             private platform::TShell,
                             private platform::TSoundPlayer,
@@ -135,7 +135,7 @@ class TFakePlatform final : public platform::TPlatform,
 
   platform::TApplication& Application() override { return FApplication; }
   platform::TMessageBoxes& MessageBoxes() override { return *this; }
-  platform::TFileSystem& Files() override { return *this; }
+  platform::TFileSystem& Files() override { return FFiles; }
   platform::TProfileStore& Profile() override { return *this; }
   platform::TTickSource& Ticks() override { return FApplication; }
   platform::TTraceSink& Trace() override { return FTrace; }
@@ -152,20 +152,6 @@ class TFakePlatform final : public platform::TPlatform,
                                 platform::TMessageButtons) override {
     return platform::TMessageAnswer::OK;
   }
-  std::vector<platform::TFileEntry> Find(const std::string&) override { return {}; }
-  std::string ReadFile(const std::string& Path) override { throw platform::EFileError(Path); }
-  std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override {
-    throw platform::EFileError(Path);
-  }
-  std::string CurrentDirectory() const override { return "D:\\"; }
-  bool SetCurrentDirectory(const std::string&) override { return false; }
-  bool FileExists(const std::string&) const override { return false; }
-  std::optional<platform::TFolderKey> FolderKey(const std::string&) const override {
-    return std::nullopt;
-  }
-  platform::TDriveKind DriveKind(char) const override { return platform::TDriveKind::None; }
-  std::uint32_t SilenceDriveErrors() override { return 0; }
-  void RestoreDriveErrors(std::uint32_t) override {}
   std::optional<std::string> ReadString(const std::string&, const std::string&) override {
     return std::nullopt;
   }
@@ -188,6 +174,7 @@ class TFakePlatform final : public platform::TPlatform,
   platform::headless::THeadlessApplication FApplication;
   platform::TTraceSink FTrace;
   TFakeDesktop FDesktop;
+  TFakeFiles FFiles;
 };
 
 // The script side: the procedures that exist (every name, unless Procedures lists them), the

@@ -15,27 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/file_descriptor.h"
 #include "support/cp1252.h"
 
 namespace launcher::platform::posix {
 
 namespace {
-
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  ~TFileDescriptor() {
-    if (FFd >= 0) {
-      ::close(FFd);
-    }
-  }
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
 
 // The bytes of a regular file of at most MaxLnkFileSize bytes; nothing for anything else.
 // The file is opened without blocking and checked on the open descriptor, so a FIFO or a

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/posix/file_descriptor.h"
 #include "platform/posix/wildcard.h"
 #include "support/cp1252.h"
 #include "support/text_helpers.h"
@@ -67,22 +68,6 @@ bool IsDirectory(const fs::path& Path) {
 }
 
 std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
-
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int Fd) : FFd(Fd) {}
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  ~TFileDescriptor() {
-    if (FFd >= 0) {
-      ::close(FFd);
-    }
-  }
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
 
 // A regular file read at a position of its own. POSIX cannot deny writes to others, so the size
 // is asked of the file each time rather than remembered from the open.
