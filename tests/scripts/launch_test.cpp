@@ -241,6 +241,17 @@ TEST(Launch, TheStartMenuIsSearchedFirstThenProgramFilesThenTheFixedDrives) {
             (std::vector<std::string>{Shell("Open", "C:\\A\\app.id", "", "C:\\A\\")}));
 }
 
+TEST(Launch, AMissingSpecialFolderIsNotSearchedSoTheDiscItselfIsNot) {
+  // Without a Start menu or program files, only the fixed drives are searched: the copy of the
+  // unique file on the disc is not an installed program.
+  TMachineLayout Machine;
+  Machine.Drive('C', "fixed");
+  Machine.File("D:\\app.id");
+  Machine.File("D:\\setup\\install.exe");
+  EXPECT_EQ(Machine.Run(InstalledEntry(""), {"shell"}),
+            (std::vector<std::string>{Shell("Open", "D:\\setup\\install.exe", "", "D:\\setup\\")}));
+}
+
 TEST(Launch, AWholeDriveSearchSurvivesLinkLoopsAndEndsOnItsDrive) {
   TMachineLayout Machine;
   Machine.Drive('C', "fixed");
