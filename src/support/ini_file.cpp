@@ -257,7 +257,9 @@ struct TFileContent {
 
 TFileContent ReadWholeFile(const std::filesystem::path& Path) {
   TFileContent Result;
-  TFd File(::open(Path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without blocking, so that a FIFO in the store's place cannot hang the launcher; it is then
+  // refused as not being a regular file.
+  TFd File(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!File.IsOpen()) {
     if (errno == ENOENT) Result.FStatus = TReadStatus::Missing;
     return Result;

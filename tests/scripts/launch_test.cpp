@@ -327,6 +327,15 @@ TEST(Launch, StartMenuItemsAreOpenedWhereTheyAreOrFoundByName) {
   Machine.File("C:\\User\\Programs\\Moved\\APP.lnk", Lnk);
   EXPECT_EQ(Machine.Run(Script, Seen), OpenedAndClosed);
 
+  // An item may open a folder.
+  Machine.Folder("C:\\Apps\\Samples");
+  Machine.File("C:\\Start\\Programs\\Maker\\App.lnk", LnkFile({.Target = "C:\\Apps\\Samples"}));
+  EXPECT_EQ(
+      Machine.Run(Script, Seen),
+      (std::vector<std::string>{
+          Start, Shell("open", "C:\\Apps\\Samples", "!!launcher drive!!", "C:\\Apps"), Close}));
+  fs::remove_all(Machine.Host("C:\\Start\\Programs"));
+
   // Missing everywhere: the installer, and no record.
   fs::remove_all(Machine.Host("C:\\User\\Programs\\Moved"));
   Machine.File("D:\\setup.exe");

@@ -235,6 +235,12 @@ TEST_F(TIniFileTest, UnreadableStoreIsNeverReplaced) {
   EXPECT_EQ(Store.ReadString("S", "k"), std::nullopt);
   EXPECT_FALSE(Store.WriteString("S", "k", "v"));
   EXPECT_TRUE(fs::is_directory(FPath));
+  // A FIFO neither hangs the reader nor is replaced.
+  fs::remove(FPath);
+  ASSERT_EQ(::mkfifo(FPath.c_str(), 0600), 0);
+  EXPECT_EQ(Store.ReadString("S", "k"), std::nullopt);
+  EXPECT_FALSE(Store.WriteString("S", "k", "v"));
+  EXPECT_TRUE(fs::is_fifo(FPath));
 }
 
 TEST_F(TIniFileTest, MissingFolderFailsQuietly) {

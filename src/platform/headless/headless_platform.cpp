@@ -9,8 +9,8 @@ namespace {
 std::string StartDirectory(const THeadlessOptions& Options) {
   const std::string Exe = Options.ExeName;
   const std::size_t Cut = Exe.find_last_of('\\');
-  const bool OnKnownDrive = Exe.size() >= 3 && Exe[1] == ':' && Exe[2] == '\\' &&
-                            Options.Drives.Find(Exe[0]) != nullptr;
+  const bool OnKnownDrive =
+      Exe.size() >= 3 && Exe[1] == ':' && Exe[2] == '\\' && Options.Drives.Find(Exe[0]) != nullptr;
   return OnKnownDrive ? Exe.substr(0, Cut + 1) : std::string();
 }
 

@@ -44,7 +44,7 @@ std::optional<TShortcut> THeadlessShell::ReadShortcut(const std::string& Path, b
   const auto Target = FFiles.ToHostPath(Shortcut->Target);
   struct stat Status {};
   if (Shortcut->Target.empty() || !Target || ::stat(Target->c_str(), &Status) != 0 ||
-      !S_ISREG(Status.st_mode)) {
+      !(S_ISREG(Status.st_mode) || S_ISDIR(Status.st_mode))) {
     return std::nullopt;
   }
   return Shortcut;

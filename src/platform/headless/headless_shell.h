@@ -27,7 +27,8 @@ class THeadlessShell final : public TShell {
 
   std::int32_t Open(const TShellRequest& Request) override;
   std::string SpecialFolder(std::uint8_t Id) override;
-  // Resolving finds no moved target: it fails when the stored target is not a file.
+  // Resolving finds no moved target: it fails when the stored target is neither a file nor a
+  // folder.
   std::optional<TShortcut> ReadShortcut(const std::string& Path, bool Resolve) override;
 
  private:

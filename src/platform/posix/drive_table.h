@@ -11,7 +11,8 @@ namespace launcher::platform::posix {
 
 using platform::TDriveKind;
 
-// One drive letter and the host folder that its root maps to.
+// One drive letter and the host folder that its root maps to; none for a drive without a
+// medium (an empty CD-ROM drive).
 struct TDrive {
   char Letter = 'C';  // 'A'..'Z'
   std::filesystem::path HostRoot;

@@ -149,24 +149,38 @@ std::optional<TWindowsPath> TPosixFileSystem::Resolve(const std::string& Path) c
 
 std::optional<fs::path> TPosixFileSystem::MapToHost(const TWindowsPath& Path) const {
   const TDrive* Drive = FDrives.Find(Path.Drive);
-  if (Drive == nullptr) {
+  // A drive without a host folder is a drive without a medium: nothing on it can be reached.
+  if (Drive == nullptr || Drive->HostRoot.empty()) {
     return std::nullopt;
   }
-  fs::path Host = Drive->HostRoot;
-  bool Missing = false;
+  std::vector<std::string> Names;
+  Names.reserve(Path.Components.size());
+  fs::path AsWritten = Drive->HostRoot;
   for (const auto& Component : Path.Components) {
-    const auto Name = HostNameOf(Component);
+    auto Name = HostNameOf(Component);
     if (!Name) {
       return std::nullopt;
     }
+    AsWritten /= *Name;
+    Names.push_back(std::move(*Name));
+  }
+  // Most paths exist as written: one look-up then, instead of one for each folder on the way
+  // (which would make walking a deep tree cost the cube of its depth).
+  std::error_code Error;
+  if (fs::exists(fs::symlink_status(AsWritten, Error))) {
+    return AsWritten;
+  }
+  fs::path Host = Drive->HostRoot;
+  bool Missing = false;
+  for (const std::string& Name : Names) {
     if (!Missing) {
-      if (const auto Found = FindEntryName(Host, *Name)) {
+      if (const auto Found = FindEntryName(Host, Name)) {
         Host /= *Found;
         continue;
       }
       Missing = true;
     }
-    Host /= *Name;
+    Host /= Name;
   }
   return Host;
 }

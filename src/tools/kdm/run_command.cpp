@@ -45,10 +45,13 @@ std::optional<TDriveKind> ParseDriveKind(const std::string& Text) {
   return std::nullopt;
 }
 
-// L=DIR[,KIND]
+// L=DIR[,KIND]; an empty DIR is a drive without a medium.
 void AddDrive(THeadlessOptions& Options, const std::string& Text) {
-  if (Text.size() < 3 || Text[1] != '=' || !std::isalpha(static_cast<unsigned char>(Text[0]))) {
+  if (Text.size() < 2 || Text[1] != '=' || !std::isalpha(static_cast<unsigned char>(Text[0]))) {
     throw EBadOption("--drive " + Text + ": expected L=DIR[,KIND]");
+  }
+  if (Options.Drives.Find(Text[0]) != nullptr) {
+    throw EBadOption("--drive " + Text + ": drive " + Text.substr(0, 1) + " is given twice");
   }
   std::string Folder = Text.substr(2);
   TDriveKind Kind = TDriveKind::CdRom;
@@ -57,6 +60,10 @@ void AddDrive(THeadlessOptions& Options, const std::string& Text) {
       Kind = *Parsed;
       Folder.resize(Comma);
     }
+  }
+  if (Folder.empty()) {
+    Options.Drives.Add(Text[0], fs::path(), Kind);
+    return;
   }
   std::error_code Error;
   if (!fs::is_directory(Folder, Error)) {
@@ -179,8 +186,9 @@ TRunCommand::TRunCommand(CLI::App& Parent) {
                                    "what happens as JSON lines");
   FCommand
       ->add_option("--drive", FDrives,
-                   "Drive letter L is the host folder DIR; KIND is cdrom, removable, fixed, "
-                   "remote or ramdisk (default: D is the current folder, cdrom)")
+                   "Drive letter L is the host folder DIR (none: a drive without a medium); "
+                   "KIND is cdrom, removable, fixed, remote or ramdisk (default: D is the "
+                   "current folder, cdrom)")
       ->type_name("L=DIR[,KIND]")
       ->allow_extra_args(false);
   FCommand->add_option("--exe", FExe, "The launcher's own executable, as a Windows path")
