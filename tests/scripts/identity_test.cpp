@@ -96,6 +96,12 @@ TEST(DiscRequest, FindsTheDiscOnTheLaunchersDriveOrAnyDrive) {
                             Report,
                         {"msgbox"}, {"--answer", "OK"}),
             (std::vector<std::string>{Prompt("OK"), Prompt("Cancel"), Message("disk", "Menu")}));
+  // A drive without a medium is passed over.
+  EXPECT_EQ(
+      Machine.Run(
+          "[Start]\nREQUESTDISCANYDRIVE \"Disc Two\",\"x\"\nRequestedDiskAvailable=0\n" + Report,
+          {"msgbox"}, {"--drive", "A=,cdrom"}),
+      (std::vector<std::string>{Message("disc")}));
   Machine.File("D:\\DiscID.txt", "DISC TWO");
   EXPECT_EQ(
       Machine.Run("[Start]\nREQUESTDISK \"disc two\",\"x\"\nRequestedDiscAvailable=0\n" + Report,

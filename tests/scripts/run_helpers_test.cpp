@@ -38,6 +38,9 @@ TEST(KdmRunOptions, RefusesOptionsThatCannotBeUsedWithExitStatusTwo) {
       {"run", "--drive", Drive, "--shell-result", "many"},
       {"run", "--drive", Drive, "--until", "-5"},
       {"run", "--drive", Drive, "--no-such-option"},
+      {"run", "--drive", Drive, "--drive", "d=" + Disc.Path().string()},
+      {"run", "--drive", Drive, "--special", "16=C:\\x"},
+      {"run", "--drive", Drive, "--special", "C:\\x"},
       {"frobnicate"},
   };
   for (const auto& Arguments : Cases) {
