@@ -376,5 +376,22 @@ TEST(Launch, TheRequiredDiscIsAskedForAndEveryWindowShowsTheBusyPointerMeanwhile
             (std::vector<std::string>{Busy, Shell("Open", "D:\\run.exe", "", "D:\\"), Arrow}));
 }
 
+TEST(Launch, AnEntryDisposedOfWhileItsPromptIsOpenFinishesItsLaunchSafely) {
+  // The window closes itself while the prompt waits; its _Hide closes the launcher, which
+  // disposes of every object, the entry being launched among them. OK then asks again, with
+  // the entry's prompt.
+  TMachineLayout Machine;
+  const auto Lines = Machine.Run(
+      "[Start]\nNEWWINDOW W\nW.CLOSEAFTER=200\nW.SHOW\nNEWAPPLICATION APP\n"
+      "APP.DIRECTFROMCD=1\nAPP.CDID=\"X\"\nAPP.INSERTCDMESSAGE=\"Insert X\"\nAPP.LAUNCH\n"
+      "MESSAGE \"not reached\"\n[W_Hide]\nCLOSELAUNCHER\n",
+      {"msgbox", "proc", "close"}, {"--answer", "OK@500"});
+  ASSERT_GE(Lines.size(), 4u);
+  EXPECT_EQ(Lines[0], Start);
+  EXPECT_EQ(Lines[1], Box("plain", " ", "Insert X", "OKCancel", "OK"));
+  EXPECT_EQ(Lines[2], R"({"ev":"proc","name":"W_Hide","outermost":true})");
+  EXPECT_EQ(Lines[3], Close);
+}
+
 }  // namespace
 }  // namespace launcher::testing
