@@ -58,7 +58,8 @@ class TBusyCursor {
 
  private:
   void Set(sprites::TCursorId Cursor) {
-    for (sprites::TWindow* Window : FInterpreter.Windows()) Window->SetViewCursor(Cursor);
+    const std::vector<sprites::TWindow*> Windows = FInterpreter.Windows();
+    for (sprites::TWindow* Window : Windows) Window->SetViewCursor(Cursor);
     // The change shows at once.
     FInterpreter.Platform().Application().ProcessMessages();
   }

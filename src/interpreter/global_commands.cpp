@@ -264,7 +264,7 @@ void OpenFile(TCommandCall& Call, platform::TShowMode Show) {
     File = ResolveScriptPath(File, Interpreter.ScriptFileName(), ExeName).Path;
   }
   Directory = ResolveScriptPath(Directory, Interpreter.ScriptFileName(), ExeName).Path;
-  Platform.Shell().Open({"open", File, Texts[1], Directory, Show});
+  Platform.Shell().Open({"Open", File, Texts[1], Directory, Show});
 }
 
 void OpenFileNormal(TCommandCall& Call) { OpenFile(Call, platform::TShowMode::Normal); }

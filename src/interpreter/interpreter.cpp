@@ -1,6 +1,7 @@
 #include "interpreter/interpreter.h"
 
 #include "interpreter/hotspot.h"
+#include "interpreter/scoped_flag.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_text.h"
 #include "interpreter/script_window.h"
@@ -21,18 +22,6 @@ class TRunDepthGuard {
 
  private:
   int& FDepth;
-};
-
-// Holds a flag up for as long as one run of a procedure lasts, however it ends.
-class TFlagGuard {
- public:
-  explicit TFlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  TFlagGuard(const TFlagGuard&) = delete;
-  TFlagGuard& operator=(const TFlagGuard&) = delete;
-  ~TFlagGuard() { FFlag = false; }
-
- private:
-  bool& FFlag;
 };
 
 }  // namespace
@@ -72,6 +61,9 @@ void TInterpreter::SplitProcedures() {
 }
 
 void TInterpreter::AddNamedObject(std::string_view Name, std::shared_ptr<TNamedObject> Object) {
+  if (auto* Window = dynamic_cast<TScriptWindow*>(Object.get())) {
+    FWindows.push_back(&Window->Window());
+  }
   std::shared_ptr<TNamedObject> Replaced;
   FNames.Add(Name, std::move(Object), &Replaced);
   if (Replaced) FDisplaced.push_back(std::move(Replaced));
@@ -86,6 +78,7 @@ void TInterpreter::DisposeObject(std::shared_ptr<TNamedObject> Object) {
   // disposed of finds it by name.
   if (auto* Window = dynamic_cast<TScriptWindow*>(Object.get())) {
     // A window vanishes now but is freed only after the running event, which may be its own.
+    std::erase(FWindows, &Window->Window());
     Window->Window().Release();
     FPlatform.Application().DeferRelease(
         [Released = std::move(Object)]() mutable { Released.reset(); });
@@ -97,6 +90,7 @@ void TInterpreter::DisposeObject(std::shared_ptr<TNamedObject> Object) {
 void TInterpreter::DisposeAll() {
   // Windows first, also those whose name another object took over: the graphics, hotspots
   // and lists that refer into them go after.
+  FWindows.clear();
   std::vector<std::string> WindowNames;
   for (const auto& [Name, Object] : FNames) {
     if (dynamic_cast<TScriptWindow*>(Object.get()) != nullptr) WindowNames.push_back(Name);
@@ -110,16 +104,6 @@ void TInterpreter::DisposeAll() {
   while (!FNames.Empty()) DisposeObject(FNames.RemoveFirst());
   Displaced.clear();
   FDisplaced.clear();
-}
-
-std::vector<sprites::TWindow*> TInterpreter::Windows() const {
-  std::vector<sprites::TWindow*> Result;
-  const auto Add = [&Result](TNamedObject* Object) {
-    if (auto* Window = dynamic_cast<TScriptWindow*>(Object)) Result.push_back(&Window->Window());
-  };
-  for (const auto& [Name, Object] : FNames) Add(Object.get());
-  for (const auto& Object : FDisplaced) Add(Object.get());
-  return Result;
 }
 
 bool TInterpreter::RunNamedProcedure(const std::string& Name, bool Outermost) {
@@ -182,15 +166,8 @@ bool TInterpreter::CallProcedure(TScriptProcedure& Caller, int LineNumber,
 void TInterpreter::RunLauncherClose(TScriptProcedure& Caller, int LineNumber) {
   TScriptProcedure* Close = FindProcedure("Launcher_Close");
   if (Close == nullptr || FRunningLauncherClose) return;
-  TFlagGuard Running(FRunningLauncherClose);
+  TScopedFlag Running(FRunningLauncherClose);
   CallProcedure(Caller, LineNumber, *Close);
-}
-
-void TInterpreter::RunLauncherCloseOnce() {
-  TScriptProcedure* Close = FindProcedure("Launcher_Close");
-  if (Close == nullptr || FRunningLauncherClose) return;
-  TFlagGuard Running(FRunningLauncherClose);
-  RunProcedure(Close, false);
 }
 
 void TInterpreter::ShowScriptError(const TScriptProcedure& Procedure, const std::string& Message,

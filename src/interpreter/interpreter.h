@@ -53,7 +53,7 @@ class TInterpreter final : public sprites::TWindowOwner {
                                  pictures::TColour Colour) const override;
   const TNamedObjectTable& Names() const { return FNames; }
   // Every script window alive, also those whose name another object took over.
-  std::vector<sprites::TWindow*> Windows() const;
+  const std::vector<sprites::TWindow*>& Windows() const { return FWindows; }
 
   // Runs a procedure (none does nothing). False when a statement failed with a script error.
   // After an outermost run during which a close was requested, calls OnClose.
@@ -103,8 +103,6 @@ class TInterpreter final : public sprites::TWindowOwner {
 
  private:
   void SplitProcedures();
-  // Runs Launcher_Close, when the script has one and it is not running already.
-  void RunLauncherCloseOnce();
   // Disposes of an object that has left the table, as its class requires.
   void DisposeObject(std::shared_ptr<TNamedObject> Object);
   // The statement forms, each in a frame of its own so that the frames of nested procedure
@@ -126,6 +124,9 @@ class TInterpreter final : public sprites::TWindowOwner {
   // Objects whose name a later object took over: they stay valid for whatever still refers to
   // them until everything is disposed of.
   std::vector<std::shared_ptr<TNamedObject>> FDisplaced;
+  // The windows among the objects, in the order they were made, so that what concerns every
+  // window costs what the windows cost.
+  std::vector<sprites::TWindow*> FWindows;
   int FRunDepth = 0;
   bool FRunningLauncherClose = false;
   std::unique_ptr<support::TMutex> FMutex;

@@ -1,6 +1,7 @@
 // The launcher identity: one launcher of an identity at a time, held by a system mutex.
 
 #include "interpreter/interpreter.h"
+#include "interpreter/scoped_flag.h"
 #include "support/mutex.h"
 #include "support/text_helpers.h"
 
@@ -28,8 +29,13 @@ void TInterpreter::ApplyLauncherId(const std::string& Id) {
       return;
     }
     Mutex.reset();
-    // Another launcher has this identity: this one gives way.
-    RunLauncherCloseOnce();
+    // Another launcher has this identity: this one gives way, after Launcher_Close, which runs
+    // even when it runs already (it cannot come back here: its LAUNCHERID is made now). A close
+    // it asks for itself does not run it again.
+    if (TScriptProcedure* Close = FindProcedure("Launcher_Close")) {
+      const TScopedFlag Running(FRunningLauncherClose);
+      RunProcedure(Close, false);
+    }
     FCloseRequested = true;
   } catch (const std::exception&) {
     // A mutex the system refuses, or a failure inside Launcher_Close, leaves the launcher

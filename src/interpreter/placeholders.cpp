@@ -35,23 +35,28 @@ std::string ExpandPlaceholders(const std::string& Parameters, const std::string&
       {"!!file to run exe!!", FileToRun},
   }};
 
+  // Replacing the first occurrence of the first placeholder found, again and again, comes to
+  // this: every occurrence of the first placeholder, from left to right, then of the second in
+  // what is left of the script's text, and so on. Done so, in passes, a long text costs its
+  // length and not its square.
   std::vector<TPiece> Pieces = {{Parameters, true}};
-  for (bool Replaced = true; Replaced;) {
-    Replaced = false;
-    for (const auto& [Placeholder, Value] : Placeholders) {
-      for (std::size_t I = 0; I < Pieces.size() && !Replaced; ++I) {
-        if (!Pieces[I].FromScript) continue;
-        const int Pos = support::PosIgnoreCase(Placeholder, Pieces[I].Text);
-        if (Pos == 0) continue;
-        const std::size_t Start = static_cast<std::size_t>(Pos - 1);
-        std::string After = Pieces[I].Text.substr(Start + Placeholder.size());
-        Pieces[I].Text.resize(Start);
-        Pieces.insert(Pieces.begin() + static_cast<std::ptrdiff_t>(I) + 1,
-                      {TPiece{Value, false}, TPiece{std::move(After), true}});
-        Replaced = true;
+  for (const auto& [Placeholder, Value] : Placeholders) {
+    std::vector<TPiece> Next;
+    for (TPiece& Piece : Pieces) {
+      if (!Piece.FromScript) {
+        Next.push_back(std::move(Piece));
+        continue;
       }
-      if (Replaced) break;
+      std::string_view Rest = Piece.Text;
+      for (int Pos; (Pos = support::PosIgnoreCase(Placeholder, Rest)) != 0;) {
+        const std::size_t Start = static_cast<std::size_t>(Pos - 1);
+        Next.push_back({std::string(Rest.substr(0, Start)), true});
+        Next.push_back({Value, false});
+        Rest.remove_prefix(Start + Placeholder.size());
+      }
+      Next.push_back({std::string(Rest), true});
     }
+    Pieces = std::move(Next);
   }
   std::string Result;
   for (const TPiece& Piece : Pieces) Result += Piece.Text;

@@ -239,7 +239,9 @@ std::string LockPathOf(const std::filesystem::path& Path) { return Path.native()
 // Opens (creating if needed) the lock file and takes the lock; closing the descriptor releases it.
 // The lock file itself is never removed or replaced, so every launcher locks the same inode.
 TFd AcquireLock(const std::filesystem::path& Path, int Operation) {
-  TFd Lock(::open(LockPathOf(Path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666));
+  // Without blocking: a FIFO in the lock file's place must not hang the launcher.
+  TFd Lock(::open(LockPathOf(Path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666));
   if (!Lock.IsOpen()) return {};
   while (::flock(Lock.Get(), Operation) != 0) {
     if (errno != EINTR) return {};

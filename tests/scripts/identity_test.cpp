@@ -62,6 +62,17 @@ TEST(Identity, ASecondLauncherRunsLauncherCloseAndCloses) {
   EXPECT_EQ(Machine.Run("[Start]\nSETID\nMESSAGE \"not reached\"\n[SETID]\nLAUNCHERID=\"mydisc\"\n",
                         {"msgbox", "close"}),
             (std::vector<std::string>{Close}));
+  // Names on the command line are UTF-8; the script's text is Windows-1252.
+  EXPECT_EQ(Machine.Run("[Start]\nLAUNCHERID=\"caf\xE9\"\n", {"mutex", "close"},
+                        {"--taken", "QUORVANTELIXIDCAF\xC3\xA9"}),
+            (std::vector<std::string>{Mutex("QUORVANTELIXIDCAF\xC3\xA9", false), Close}));
+  // An identity first taken inside Launcher_Close runs it once more, nested.
+  EXPECT_EQ(Machine.Run("[Start]\nCLOSELAUNCHER\n[Launcher_Close]\nMESSAGE \"in\"\n"
+                        "LAUNCHERID=\"MyDisc\"\nMESSAGE \"out\"\n",
+                        {"msgbox", "close", "proc"}),
+            (std::vector<std::string>{R"({"ev":"proc","name":"Start","outermost":true})",
+                                      LauncherClose, Message("in"), LauncherClose, Message("in"),
+                                      Message("out"), Close}));
   // A Launcher_Close that closes the launcher itself is not run again.
   EXPECT_EQ(Machine.Run(Script + "[Launcher_Close]\nCLOSELAUNCHER\nMESSAGE \"rest\"\n",
                         {"msgbox", "close", "proc"}),

@@ -116,11 +116,11 @@ TEST_F(ObjectEdges, OpenFileAsksTheShell) {
       {"--exe", "D:\\bin\\Launcher.exe", "--shell-result", "2", "D:\\launcher.kdm"});
   EXPECT_EQ(Lines(Events, "shell", {"verb", "file", "params", "dir", "show", "result"}),
             (std::vector<std::string>{
-                "verb=open file=D:\\index.html params= dir=D:\\bin\\ show=normal result=2",
-                "verb=open file=Http://example.invalid/a params=-x dir=D:\\bin\\ show=maximized "
+                "verb=Open file=D:\\index.html params= dir=D:\\bin\\ show=normal result=2",
+                "verb=Open file=Http://example.invalid/a params=-x dir=D:\\bin\\ show=maximized "
                 "result=2",
-                "verb=open file=//example.invalid/b params= dir=E:\\setup show=normal result=2",
-                "verb=open file=D:\\doc.txt params=p dir=D:\\docs show=normal result=2"}));
+                "verb=Open file=//example.invalid/b params= dir=E:\\setup show=normal result=2",
+                "verb=Open file=D:\\doc.txt params=p dir=D:\\docs show=normal result=2"}));
 }
 
 // Stripes of 10 pixels: the graphic, 10 wide, shows the stripe its scroll offset reaches.

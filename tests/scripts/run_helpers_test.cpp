@@ -41,6 +41,9 @@ TEST(KdmRunOptions, RefusesOptionsThatCannotBeUsedWithExitStatusTwo) {
       {"run", "--drive", Drive, "--drive", "d=" + Disc.Path().string()},
       {"run", "--drive", Drive, "--special", "16=C:\\x"},
       {"run", "--drive", Drive, "--special", "C:\\x"},
+      {"run", "--drive", Drive, "--special", "11=Menu"},
+      {"run", "--drive", Drive, "--special", "11=C:\\A", "--special", "11=C:\\B"},
+      {"run", "--drive", Drive, "--exe", "Launcher.exe"},
       {"frobnicate"},
   };
   for (const auto& Arguments : Cases) {

@@ -241,6 +241,12 @@ TEST_F(TIniFileTest, UnreadableStoreIsNeverReplaced) {
   EXPECT_EQ(Store.ReadString("S", "k"), std::nullopt);
   EXPECT_FALSE(Store.WriteString("S", "k", "v"));
   EXPECT_TRUE(fs::is_fifo(FPath));
+  // Nor does a FIFO in the lock file's place.
+  fs::remove(FPath);
+  fs::remove(FPath.string() + ".lock");
+  ASSERT_EQ(::mkfifo((FPath.string() + ".lock").c_str(), 0600), 0);
+  Store.WriteString("S", "k", "v");
+  Store.ReadString("S", "k");
 }
 
 TEST_F(TIniFileTest, MissingFolderFailsQuietly) {

@@ -12,6 +12,7 @@
 #include "pictures/picture_errors.h"
 #include "pictures/picture_limits.h"
 #include "platform/headless/headless_platform.h"
+#include "support/cp1252.h"
 #include "support/text_helpers.h"
 #include "tools/kdm/large_stack.h"
 
@@ -141,6 +142,20 @@ void ParseScreen(THeadlessOptions& Options, const std::string& Text) {
   Options.ScreenHeight = Height;
 }
 
+// A text of the command line in the core's Windows-1252. Command lines are UTF-8 here; one that
+// is not (or holds characters Windows-1252 lacks) is taken byte for byte.
+std::string CoreText(const std::string& HostText) {
+  std::string Text = support::Utf8ToCp1252(HostText);
+  return support::Cp1252ToUtf8(Text) == HostText ? Text : HostText;
+}
+
+// "C:\..." or "\\server\share...": what the system gives for a folder or a program.
+bool IsAbsoluteWindowsPath(const std::string& Path) {
+  const bool OnDrive = Path.size() >= 3 && std::isalpha(static_cast<unsigned char>(Path[0])) &&
+                       Path[1] == ':' && Path[2] == '\\';
+  return OnDrive || Path.starts_with("\\\\");
+}
+
 // ID=WINPATH
 void AddSpecialFolder(THeadlessOptions& Options, const std::string& Text) {
   const std::size_t Equals = Text.find('=');
@@ -152,7 +167,12 @@ void AddSpecialFolder(THeadlessOptions& Options, const std::string& Text) {
       Value >= static_cast<long>(Options.SpecialFolders.size())) {
     throw EBadOption("--special " + Text + ": expected ID=WINPATH, ID from 0 to 15");
   }
-  Options.SpecialFolders[static_cast<std::size_t>(Value)] = Text.substr(Equals + 1);
+  std::string& Folder = Options.SpecialFolders[static_cast<std::size_t>(Value)];
+  if (!Folder.empty()) throw EBadOption("--special " + Text + ": folder " + Id + " is given twice");
+  Folder = CoreText(Text.substr(Equals + 1));
+  if (!IsAbsoluteWindowsPath(Folder)) {
+    throw EBadOption("--special " + Text + ": expected an absolute Windows path, such as C:\\Menu");
+  }
 }
 
 // A new, empty storage file for one run, removed when the run ends.
@@ -250,7 +270,11 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     if (Options.Drives.Find('D') == nullptr && FDrives.empty()) {
       Options.Drives.Add('D', fs::current_path(), TDriveKind::CdRom);
     }
-    Options.ExeName = FExe;
+    Options.ExeName = CoreText(FExe);
+    if (!IsAbsoluteWindowsPath(Options.ExeName)) {
+      throw EBadOption("--exe " + FExe +
+                       ": expected an absolute Windows path, such as D:\\Launcher.exe");
+    }
     ParseScreen(Options, FScreen);
     for (const std::string& Answer : FAnswers) Options.Answers.push_back(ParseAnswer(Answer));
     if (FUntil < 0)
@@ -263,7 +287,7 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     }
     Options.ShellResult = static_cast<std::int32_t>(FShellResult);
     for (const std::string& Special : FSpecialFolders) AddSpecialFolder(Options, Special);
-    Options.TakenMutexes.insert(FTaken.begin(), FTaken.end());
+    for (const std::string& Name : FTaken) Options.TakenMutexes.insert(CoreText(Name));
     for (const std::string& Render : FRenders) Options.Renders.push_back(ParseRender(Render));
     if (!FEvents.empty()) {
       try {
@@ -272,7 +296,7 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
         throw EBadOption(std::string("--events ") + Fault.what());
       }
     }
-    Options.Arguments = FArgument;
+    for (const std::string& Argument : FArgument) Options.Arguments.push_back(CoreText(Argument));
     if (FIni.empty()) {
       TemporaryIni.emplace();
       Options.IniFile = TemporaryIni->Path();
