@@ -7,7 +7,7 @@
 #include "support/relative_path.h"
 #include "support/shell_paths.h"
 #include "support/shortcut_readers.h"
-#include "support/special_folders.h"
+#include "support/shell_folders.h"
 #include "support/text_helpers.h"
 
 namespace launcher::interpreter {

@@ -31,7 +31,7 @@ bool TTreeSearch::Walk(const std::string& Folder, const std::string& Name,
   const auto Key = FFiles.FolderKey(Root);
   if (!Key) return false;
   FVolume = Key->Volume;
-  return WalkFolder(Root, Name, OnFile);
+  return WalkFolder(Root, *Key, Name, OnFile);
 }
 
 void TTreeSearch::Skip(const std::string& Folder) {
@@ -49,17 +49,17 @@ bool TTreeSearch::Skipped(const std::string& Folder, const platform::TFolderKey&
   return false;
 }
 
-bool TTreeSearch::WalkFolder(const std::string& Folder, const std::string& Name,
+bool TTreeSearch::WalkFolder(const std::string& Folder, const platform::TFolderKey& Key,
+                             const std::string& Name,
                              const std::function<bool(const std::string& Path)>& OnFile) {
-  const auto Key = FFiles.FolderKey(Folder);
-  if (!Key || Key->Volume != FVolume || FWalking.count(*Key) != 0 || Skipped(Folder, *Key)) {
-    return false;
-  }
-  const TWalkingGuard Walking(FWalking, *Key);
+  if (Key.Volume != FVolume || FWalking.count(Key) != 0 || Skipped(Folder, Key)) return false;
+  const TWalkingGuard Walking(FWalking, Key);
   for (const platform::TFileEntry& Entry : FFiles.Find(Folder + "*.*")) {
     if (Entry.Name == "." || Entry.Name == "..") continue;
     if (Entry.Directory) {
-      if (WalkFolder(Folder + Entry.Name + "\\", Name, OnFile)) return true;
+      const std::string Subfolder = Folder + Entry.Name + "\\";
+      const auto SubfolderKey = FFiles.FolderKey(Subfolder);
+      if (SubfolderKey && WalkFolder(Subfolder, *SubfolderKey, Name, OnFile)) return true;
     } else if (support::SameTextAscii(Entry.Name, Name) && OnFile(Folder + Entry.Name)) {
       return true;
     }

@@ -29,7 +29,8 @@ class TTreeSearch {
   void Skip(const std::string& Folder);
 
  private:
-  bool WalkFolder(const std::string& Folder, const std::string& Name,
+  bool WalkFolder(const std::string& Folder, const platform::TFolderKey& Key,
+                  const std::string& Name,
                   const std::function<bool(const std::string& Path)>& OnFile);
   bool Skipped(const std::string& Folder, const platform::TFolderKey& Key) const;
 

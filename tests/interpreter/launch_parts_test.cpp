@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "interpreter/disc_request.h"
 #include "interpreter/interpreter.h"
 #include "interpreter/placeholders.h"
 #include "interpreter/tree_search.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace launcher::interpreter {
@@ -82,6 +84,19 @@ TEST(DiscSearch, AnyDriveGoesCdRomsRemovablesFixedThenTheRestDownward) {
   const platform::posix::TPosixFileSystem Files(Drives);
   EXPECT_EQ(AnyDriveSearchOrder(Files), (std::vector<std::string>{"E:\\", "F:\\", "A:\\", "C:\\",
                                                                   "D:\\", "Z:\\", "M:\\", "B:\\"}));
+}
+
+TEST(DiscSearch, PutsBackTheDriveErrorSettingItFound) {
+  std::ostringstream Out;
+  platform::headless::THeadlessOptions Options;
+  Options.Drives.Add('D', fs::temp_directory_path(), platform::TDriveKind::CdRom);
+  platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
+  auto& Files = Platform.HostFiles();
+  EXPECT_FALSE(RequestDisc(Platform, "no such disc", "Insert it", true));  // Cancel
+  EXPECT_FALSE(Files.Silenced());
+  Files.SilenceDriveErrors();
+  EXPECT_FALSE(RequestDisc(Platform, "no such disc", "Insert it", false));
+  EXPECT_TRUE(Files.Silenced());
 }
 
 class TreeSearch : public ::testing::Test {

@@ -1,7 +1,5 @@
 #include "platform/headless/headless_shell.h"
 
-#include <sys/stat.h>
-
 #include "platform/posix/lnk_shortcut.h"
 
 namespace launcher::platform::headless {
@@ -41,12 +39,8 @@ std::optional<TShortcut> THeadlessShell::ReadShortcut(const std::string& Path, b
   if (!Host) return std::nullopt;
   auto Shortcut = posix::ReadLnkShortcut(*Host);
   if (!Shortcut || !Resolve) return Shortcut;
-  const auto Target = FFiles.ToHostPath(Shortcut->Target);
-  struct stat Status {};
-  if (Shortcut->Target.empty() || !Target || ::stat(Target->c_str(), &Status) != 0 ||
-      !(S_ISREG(Status.st_mode) || S_ISDIR(Status.st_mode))) {
-    return std::nullopt;
-  }
+  const std::string& Target = Shortcut->Target;
+  if (!FFiles.FileExists(Target) && !FFiles.FolderKey(Target)) return std::nullopt;
   return Shortcut;
 }
 

@@ -1,7 +1,7 @@
 // Special folders with their trailing backslash and the program-files fall-back, and the
 // shortcut readers' empty results.
 
-#include "support/special_folders.h"
+#include "support/shell_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "support/special_folders.h"
+#include "support/shell_folders.h"
 
 #include "support/shell_paths.h"
 
