@@ -124,4 +124,9 @@ std::string Utf8ToCp1252(std::string_view Text) {
   return Result;
 }
 
+std::string HostTextToCp1252(std::string_view Text) {
+  std::string Converted = Utf8ToCp1252(Text);
+  return Cp1252ToUtf8(Converted) == Text ? Converted : std::string(Text);
+}
+
 }  // namespace launcher::support

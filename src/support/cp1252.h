@@ -17,4 +17,9 @@ std::string Cp1252ToUtf8(std::string_view Text);
 // U+008D, U+008F, U+0090 and U+009D map back to their bytes, so bytes survive a round trip.
 std::string Utf8ToCp1252(std::string_view Text);
 
+// A text of the host (a command-line argument, an environment value) in Windows-1252: UTF-8
+// text converted when every character of it has a Windows-1252 form, anything else taken byte
+// for byte, as a Windows program receives text that was never UTF-8.
+std::string HostTextToCp1252(std::string_view Text);
+
 }  // namespace launcher::support

@@ -14,7 +14,7 @@
 #include "platform/headless/headless_platform.h"
 #include "support/cp1252.h"
 #include "support/text_helpers.h"
-#include "tools/kdm/large_stack.h"
+#include "support/large_stack.h"
 
 namespace launcher::tools {
 
@@ -144,10 +144,7 @@ void ParseScreen(THeadlessOptions& Options, const std::string& Text) {
 
 // A text of the command line in the core's Windows-1252. Command lines are UTF-8 here; one that
 // is not (or holds characters Windows-1252 lacks) is taken byte for byte.
-std::string CoreText(const std::string& HostText) {
-  std::string Text = support::Utf8ToCp1252(HostText);
-  return support::Cp1252ToUtf8(Text) == HostText ? Text : HostText;
-}
+std::string CoreText(const std::string& HostText) { return support::HostTextToCp1252(HostText); }
 
 // "C:\..." or "\\server\share...": what the system gives for a folder or a program.
 bool IsAbsoluteWindowsPath(const std::string& Path) {
@@ -309,7 +306,7 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
   }
 
   // The whole run, platform included, on one thread with room for the deepest nesting.
-  RunWithStack(LauncherStackBytes, [&] {
+  support::RunWithStack(LauncherStackBytes, [&] {
     platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
     main::RunLauncher(Platform);
     Platform.Transcript().WriteEnd(Platform.Loop().EndReason());

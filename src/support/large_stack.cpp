@@ -1,4 +1,4 @@
-#include "tools/kdm/large_stack.h"
+#include "support/large_stack.h"
 
 #include <pthread.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace launcher::tools {
+namespace launcher::support {
 
 namespace {
 
@@ -43,4 +43,4 @@ void RunWithStack(std::size_t StackBytes, const std::function<void()>& Work) {
   if (Job.Failure) std::rethrow_exception(Job.Failure);
 }
 
-}  // namespace launcher::tools
+}  // namespace launcher::support

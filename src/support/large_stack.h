@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-namespace launcher::tools {
+namespace launcher::support {
 
 // Runs Work on a thread of its own whose stack holds StackBytes, waits for it, and passes on
 // what it throws. The launcher's deepest nesting (a thousand procedure runs, each perhaps a
@@ -11,4 +11,4 @@ namespace launcher::tools {
 // sanitizers' above all.
 void RunWithStack(std::size_t StackBytes, const std::function<void()>& Work);
 
-}  // namespace launcher::tools
+}  // namespace launcher::support
