@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launcher::platform::gtk {
+
+// A desktop entry file (the .desktop launcher files of freedesktop desktops) is refused unread
+// above this size; a real one is a few kilobytes.
+inline constexpr std::uintmax_t MaxDesktopEntrySize = std::uintmax_t{1024} * 1024;
+
+// What an application's desktop entry says to run. Text is UTF-8.
+struct TDesktopEntry {
+  std::vector<std::string> Command;  // the program's words, Command[0] the program; never empty
+  std::string WorkingDirectory;      // the Path key; empty when it has none
+};
+
+// The [Desktop Entry] group of a desktop entry text when it is an application (Type
+// Application) with a command that is well formed; nothing otherwise. TryExec and Hidden are
+// not looked at.
+std::optional<TDesktopEntry> ParseDesktopEntry(std::string_view Text);
+
+// The desktop entry file at HostFile; nothing when it is not a regular file, is larger than
+// MaxDesktopEntrySize or does not parse. Never blocks on a FIFO or a device.
+std::optional<TDesktopEntry> ReadDesktopEntry(const std::filesystem::path& HostFile);
+
+// The words of an Exec value (its key-file escapes already undone) under the desktop entry
+// quoting rules: words are separated by spaces and tabs; a double-quoted part keeps its blanks,
+// and a backslash in it makes the next '"', '`', '$' or '\' plain. Outside quotes "%%" is '%'
+// and the field codes (%f %F %u %U %i %c %k and the old %d %D %n %N %v %m) are removed; a word
+// that was nothing but field codes goes with them. Nothing for an unclosed quote, an unknown
+// field code or a command without words.
+std::optional<std::vector<std::string>> SplitExecCommand(std::string_view Exec);
+
+// The Windows command-line text that splits (posix::SplitWindowsCommandLine) into Arguments
+// again: a word with a blank or a double quote, and the empty word, are quoted, with the
+// backslashes before a quote doubled and the quote escaped.
+std::string JoinWindowsCommandLine(const std::vector<std::string>& Arguments);
+
+}  // namespace launcher::platform::gtk

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pictures/geometry.h"
+#include "platform/gtk/gtk_application.h"
+#include "platform/gtk/gtk_window.h"
+#include "platform/window.h"
+
+namespace launcher::platform::gtk {
+
+// The screen of the GTK display and its top-level windows. It must outlive its windows.
+//
+// A system move is done here rather than handed to the window manager: the window follows the
+// pointer under a pointer grab in a nested loop, which ends when the button is released. It
+// behaves the same with any window manager and with none (a bare X server), and it knows
+// exactly when the move is over, which a move handed to the window manager does not say.
+class TGtkDesktop final : public TDesktop {
+ public:
+  explicit TGtkDesktop(TGtkApplication& Application);
+  ~TGtkDesktop() override;
+
+  TGtkDesktop(const TGtkDesktop&) = delete;
+  TGtkDesktop& operator=(const TGtkDesktop&) = delete;
+
+  // The size of the primary monitor, or of the first one.
+  std::int32_t ScreenWidth() const override;
+  std::int32_t ScreenHeight() const override;
+  bool PointerPosition(std::int32_t& X, std::int32_t& Y) const override;
+  std::unique_ptr<TPlatformWindow> CreateWindow(const std::string& Name,
+                                                TWindowEvents& Events) override;
+
+ private:
+  friend class TGtkWindow;
+
+  struct TSystemMove {
+    TGtkWindow* Window;  // null once the window has been released
+    double PointerX;
+    double PointerY;
+    std::int64_t Left;
+    std::int64_t Top;
+    bool Ended = false;
+  };
+
+  static gboolean PollMove(gpointer Self);
+
+  // For the windows.
+  // The whole screen of the display (all its monitors), where display windows may lie.
+  pictures::TRect DisplayArea() const;
+  std::uint64_t NextRaiseOrder() { return ++FRaiseCount; }
+  void Forget(TGtkWindow& Window);
+  // A window went on top of its layer: without a window manager that keeps stay-on-top windows
+  // above, they are raised again above it.
+  void Raised(TGtkWindow& Window);
+  void SystemMove(TGtkWindow& Window);
+  bool Moving() const { return FMove != nullptr; }
+  // The pointer of a system move is at (X, Y) on the screen; Released: no button is held.
+  void MovePointer(double X, double Y, bool Released);
+  std::string Utf8Title() const;
+
+  TGtkApplication& FApplication;
+  std::vector<TGtkWindow*> FWindows;  // not released, in creation order
+  std::uint64_t FRaiseCount = 0;
+  TSystemMove* FMove = nullptr;
+};
+
+}  // namespace launcher::platform::gtk

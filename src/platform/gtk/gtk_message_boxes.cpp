@@ -1,0 +1,100 @@
+#include "platform/gtk/gtk_message_boxes.h"
+
+#include <gtk/gtk.h>
+
+#include "support/cp1252.h"
+
+namespace launcher::platform::gtk {
+
+namespace {
+
+// GTK has no response of its own for Retry; positive ids are the application's.
+constexpr gint RetryResponse = 1;
+
+GtkMessageType MessageType(TMessageKind Kind) {
+  switch (Kind) {
+    case TMessageKind::Error:
+      return GTK_MESSAGE_ERROR;
+    case TMessageKind::Warning:
+      return GTK_MESSAGE_WARNING;
+    case TMessageKind::Plain:
+      break;
+  }
+  return GTK_MESSAGE_OTHER;
+}
+
+struct TDialogState {
+  gint Response = GTK_RESPONSE_NONE;
+  bool Answered = false;
+};
+
+void Responded(GtkDialog* /*Dialog*/, gint Response, gpointer Data) {
+  auto& State = *static_cast<TDialogState*>(Data);
+  State.Response = Response;
+  State.Answered = true;
+}
+
+// The dialog stays until the answer has been read; closing it only answers.
+gboolean KeepOnDelete(GtkWidget* /*Dialog*/, GdkEvent* /*Event*/, gpointer /*Data*/) {
+  return TRUE;
+}
+
+TMessageAnswer Answer(gint Response, TMessageAnswer Closed) {
+  switch (Response) {
+    case GTK_RESPONSE_OK:
+      return TMessageAnswer::OK;
+    case GTK_RESPONSE_CANCEL:
+      return TMessageAnswer::Cancel;
+    case RetryResponse:
+      return TMessageAnswer::Retry;
+    default:
+      return Closed;
+  }
+}
+
+}  // namespace
+
+TMessageAnswer ShowMessageDialog(TGtkApplication& Application, TMessageKind Kind,
+                                 const std::string& Caption, const std::string& Text,
+                                 TMessageButtons Buttons) {
+  const TMessageAnswer Closed =
+      Buttons == TMessageButtons::OK ? TMessageAnswer::OK : TMessageAnswer::Cancel;
+  if (Application.Terminated()) return Closed;
+
+  // The text is data, never a format.
+  GtkWidget* Dialog =
+      gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(Kind), GTK_BUTTONS_NONE, "%s",
+                             support::Cp1252ToUtf8(Text).c_str());
+  gtk_window_set_title(GTK_WINDOW(Dialog), support::Cp1252ToUtf8(Caption).c_str());
+  gtk_window_set_keep_above(GTK_WINDOW(Dialog), TRUE);
+  gtk_window_set_position(GTK_WINDOW(Dialog), GTK_WIN_POS_CENTER);
+  switch (Buttons) {
+    case TMessageButtons::OK:
+      gtk_dialog_add_button(GTK_DIALOG(Dialog), "_OK", GTK_RESPONSE_OK);
+      gtk_dialog_set_default_response(GTK_DIALOG(Dialog), GTK_RESPONSE_OK);
+      break;
+    case TMessageButtons::OKCancel:
+      gtk_dialog_add_button(GTK_DIALOG(Dialog), "_OK", GTK_RESPONSE_OK);
+      gtk_dialog_add_button(GTK_DIALOG(Dialog), "_Cancel", GTK_RESPONSE_CANCEL);
+      gtk_dialog_set_default_response(GTK_DIALOG(Dialog), GTK_RESPONSE_OK);
+      break;
+    case TMessageButtons::RetryCancel:
+      gtk_dialog_add_button(GTK_DIALOG(Dialog), "_Retry", RetryResponse);
+      gtk_dialog_add_button(GTK_DIALOG(Dialog), "_Cancel", GTK_RESPONSE_CANCEL);
+      gtk_dialog_set_default_response(GTK_DIALOG(Dialog), RetryResponse);
+      break;
+  }
+
+  TDialogState State;
+  g_signal_connect(Dialog, "response", G_CALLBACK(&Responded), &State);
+  g_signal_connect(Dialog, "delete-event", G_CALLBACK(&KeepOnDelete), nullptr);
+  gtk_widget_show_all(Dialog);
+  gtk_window_present(GTK_WINDOW(Dialog));
+  Application.RunWhile([&State] { return !State.Answered; });
+  // Nothing may reach the state once this frame has gone.
+  g_signal_handlers_disconnect_by_data(Dialog, &State);
+  gtk_widget_destroy(Dialog);
+  return Answer(State.Response, Closed);
+}
+
+}  // namespace launcher::platform::gtk

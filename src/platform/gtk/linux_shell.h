@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/user_environment.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/shell.h"
+
+namespace launcher::platform::gtk {
+
+// The shell of a freedesktop desktop on the Windows-form paths of a TPosixFileSystem.
+//
+// Open: a program (a regular file Linux can execute) is started directly, never through a
+// shell, with its parameters split by the Windows command-line rules into its arguments; a
+// desktop entry (.desktop) is launched as the desktop launches it; everything else (documents,
+// folders, web addresses, programs of another system) goes to the desktop's default handler,
+// xdg-open, with the host path or the address as its one argument. Nothing is waited for. The
+// verb must be "open" in any case (or empty); the show mode is not passed on, since a program
+// started here has no way to be told. Results are Windows-style: 42 when started, 2 when the
+// file does not exist, 3 when its folder or the working folder does not, 5 when it cannot be
+// started, 8 when the system lacks the memory, 31 when no handler can take it.
+//
+// Special folders are the freedesktop folders of the environment (see SpecialFolderHostPath)
+// in their Windows form through the drive table. Shortcuts are Windows .lnk files; where a
+// "<name>.lnk" does not exist, the desktop entry "<name>.desktop" (or "<name>" when it is one)
+// is read as a shortcut to its program.
+class TLinuxShell final : public TShell {
+ public:
+  static constexpr std::int32_t Started = 42;
+  static constexpr std::int32_t FileNotFound = 2;
+  static constexpr std::int32_t PathNotFound = 3;
+  static constexpr std::int32_t AccessDenied = 5;
+  static constexpr std::int32_t OutOfMemory = 8;
+  static constexpr std::int32_t NoAssociation = 31;
+
+  TLinuxShell(posix::TPosixFileSystem& Files, TUserEnvironment Environment);
+
+  std::int32_t Open(const TShellRequest& Request) override;
+  std::string SpecialFolder(std::uint8_t Id) override;
+  // With Resolve, a shortcut whose target names neither a file nor a folder is a failure; a
+  // moved target is not looked for.
+  std::optional<TShortcut> ReadShortcut(const std::string& Path, bool Resolve) override;
+
+  // How Open carries a request out.
+  enum class TRoute { Refused, Program, DesktopEntry, DefaultHandler };
+  struct TPlan {
+    TRoute Route = TRoute::Refused;
+    std::int32_t Error = 0;              // the result of a refused request
+    std::string Target;                  // the host path, or the address (UTF-8)
+    std::vector<std::string> Arguments;  // a program's or desktop entry's arguments (UTF-8)
+    std::filesystem::path Directory;     // the host working folder
+  };
+  // The route of a request, found without starting anything.
+  TPlan Plan(const TShellRequest& Request) const;
+
+ private:
+  std::int32_t StartProgram(const TPlan& Plan);
+  std::int32_t LaunchDesktopEntry(const TPlan& Plan);
+  std::int32_t OpenWithDefaultHandler(const TPlan& Plan);
+  std::optional<TShortcut> ReadDesktopShortcut(const std::filesystem::path& HostFile) const;
+
+  posix::TPosixFileSystem& FFiles;
+  TUserEnvironment FEnvironment;
+};
+
+}  // namespace launcher::platform::gtk
