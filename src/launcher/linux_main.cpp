@@ -1,0 +1,47 @@
+// The Linux desktop's Launcher: the portable program entry on the GTK 3 backend.
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "main/launcher_main.h"
+#include "platform/gtk/gtk_platform.h"
+#include "support/large_stack.h"
+
+namespace {
+
+// The deepest nesting a script can reach (a thousand procedure runs, each perhaps a window's
+// show inside another's, with the toolkit's own frames between them) needs more than the main
+// thread's usual 8 MiB. The memory is reserved, not used, until the nesting reaches it.
+constexpr std::size_t LauncherStackBytes = std::size_t{64} * 1024 * 1024;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The launcher places its windows at absolute positions and reads the pointer's position on
+  // the screen, which X11 allows and Wayland does not: where both are offered, X11 goes first.
+  gdk_set_allowed_backends("x11,*");
+
+  // The command line is the script's alone, as on Windows: nothing of it is taken as an option
+  // of the toolkit.
+  const std::vector<std::string> Arguments(argv + 1, argv + argc);
+  int ExitCode = 0;
+  try {
+    launcher::support::RunWithStack(LauncherStackBytes, [&] {
+      if (!gtk_init_check(nullptr, nullptr)) {
+        std::fputs("Launcher: cannot open the display\n", stderr);
+        ExitCode = 1;
+        return;
+      }
+      launcher::platform::gtk::TGtkPlatform Platform(Arguments);
+      ExitCode = launcher::main::RunLauncher(Platform);
+    });
+  } catch (const std::exception& Failure) {
+    std::fprintf(stderr, "Launcher: %s\n", Failure.what());
+    return 1;
+  }
+  return ExitCode;
+}
