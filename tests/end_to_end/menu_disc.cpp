@@ -1,0 +1,153 @@
+#include "menu_disc.h"
+
+#include <stdexcept>
+
+#include "scripts/disc_builder.h"
+
+namespace launcher::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BmpOf;
+using testing::Picture;
+using testing::WriteFile;
+
+constexpr pictures::TPixel White = 0xFFFFFF;
+constexpr pictures::TPixel Black = 0x000000;
+// The hotspot map's colour, red, which a script names in its own order 0x00BBGGRR: 255.
+constexpr pictures::TPixel HotSpotRed = 0xFF0000;
+
+constexpr int ButtonWidth = 80;
+constexpr int ButtonHeight = 50;
+
+// A text as a quoted string of the script language: each double quote doubled.
+std::string ScriptString(const std::string& Text) {
+  std::string Result = "\"";
+  for (const char Character : Text) {
+    Result += Character;
+    if (Character == '"') Result += '"';
+  }
+  return Result + "\"";
+}
+
+// A graphic of the menu window: one frame from Picture, its top-left at the centre given in
+// screen pixels less half a button.
+std::string Button(const std::string& Name, const std::string& Picture, TScreenPoint Centre) {
+  return "NEWGRAPHIC " + Name + ",MENU\n" + Name + ".LOADFRAME 1," + Picture + "\n" + Name +
+         ".LEFT=" + std::to_string(Centre.X - ButtonWidth / 2 - TMenuDisc::Left) + "\n" + Name +
+         ".TOP=" + std::to_string(Centre.Y - ButtonHeight / 2 - TMenuDisc::Top) + "\n";
+}
+
+std::string Script() {
+  const auto Number = [](int Value) { return std::to_string(Value); };
+  return "// The desktop tests' menu: one shaped window, five buttons, an installed tool.\n"
+         "[AutoCreate]\n"
+         "NEWWINDOW MENU\n"
+         "MENU.LEFT=" +
+         Number(TMenuDisc::Left) +
+         "\n"
+         "MENU.TOP=" +
+         Number(TMenuDisc::Top) +
+         "\n"
+         "MENU.WIDTH=" +
+         Number(TMenuDisc::Width) +
+         "\n"
+         "MENU.HEIGHT=" +
+         Number(TMenuDisc::Height) +
+         "\n"
+         "MENU.LOADSHAPE \"menu.rgn\"\n"
+         "NEWGRAPHIC BACK,MENU\n"
+         "BACK.LOADFRAME 1,\"back.bmp\"\n" +
+         Button("HOVERBUTTON", "\"hover1.bmp\",\"hover2.bmp\"", TMenuDisc::HoverButton) +
+         // One hotspot map for both frames: the hovered frame is still the hotspot.
+         "HOVERBUTTON.LOADHOTSPOT 1,\"hovermap.bmp\"\n"
+         "HOVERBUTTON.SINGLEHOTSPOT=1\n"
+         "NEWHOTSPOT HOVER,255,HOVERBUTTON\n" +
+         Button("SAVEBUTTON", "\"save.bmp\"", TMenuDisc::SaveButton) +
+         Button("RUNBUTTON", "\"run.bmp\"", TMenuDisc::RunButton) +
+         Button("DOCBUTTON", "\"document.bmp\"", TMenuDisc::DocumentButton) +
+         Button("QUITBUTTON", "\"quit.bmp\"", TMenuDisc::QuitButton) +
+         "NEWAPPLICATION TOOL\n"
+         "TOOL.UNIQUEFILENAME=\"tool.id\"\n"
+         "TOOL.UNIQUENUMBER=\"7\"\n"
+         "TOOL.FILETORUN=\"tool.sh\"\n"
+         "TOOL.FILETORUNPARAMETERS=" +
+         ScriptString(TMenuDisc::ToolParameters) +
+         "\n"
+         "\n"
+         "[Start]\n"
+         "CDNumber=\"E2E\"\n"
+         "LAUNCHERID=\"End To End\"\n"
+         "MENU.SHOW\n"
+         "\n"
+         "[HOVER_MouseEnter]\n"
+         "HOVERBUTTON.FRAME=2\n"
+         "[HOVER_MouseExit]\n"
+         "HOVERBUTTON.FRAME=1\n"
+         "[SAVEBUTTON_Click]\n"
+         "SAVETOINI \"" +
+         TMenuDisc::SavedKey + "\",\"" + TMenuDisc::SavedValue +
+         "\"\n"
+         "[RUNBUTTON_Click]\n"
+         "TOOL.LAUNCH\n"
+         "[DOCBUTTON_Click]\n"
+         "OPENFILE " +
+         ScriptString(TMenuDisc::Document) +
+         "\n"
+         "[QUITBUTTON_Click]\n"
+         "CLOSELAUNCHER\n"
+         "[Launcher_Close]\n"
+         "SAVETOINI \"" +
+         TMenuDisc::ClosedKey + "\",\"" + TMenuDisc::ClosedValue + "\"\n";
+}
+
+void RunKdm(const fs::path& KdmProgram, const std::vector<std::string>& Arguments,
+            const fs::path& Log) {
+  TChildSpec Spec;
+  Spec.Program = KdmProgram;
+  Spec.Arguments = Arguments;
+  Spec.Environment = {"PATH=/usr/bin:/bin"};
+  Spec.LogFile = Log;
+  TChildProcess Kdm(Spec);
+  if (Kdm.WaitForExit(std::chrono::seconds(30)) != 0)
+    throw std::runtime_error("kdm " + Arguments.front() + " failed, see " + Log.string());
+}
+
+}  // namespace
+
+const std::string TMenuDisc::ToolParameters =
+    R"(first "two words" say\"hi\" back\\slash "end\\" "")";
+const std::vector<std::string> TMenuDisc::ToolArguments = {
+    "first", "two words", "say\"hi\"", "back\\\\slash", "end\\", ""};
+
+TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram)
+    : ToolFolder(Sandbox.Root() / "Installed Tool"), ToolRecord(Sandbox.Root() / "tool.txt") {
+  const fs::path Disc = Sandbox.Disc();
+  WriteFile(Disc / "launcher.kdm", Script());
+  WriteFile(Disc / "mask.bmp",
+            BmpOf(Picture(Width, Height, White, {{0, 0, CutAway, CutAway, Black}})));
+  RunKdm(KdmProgram, {"shape", (Disc / "mask.bmp").string(), (Disc / "menu.rgn").string()},
+         Sandbox.LogFolder() / "kdm-shape.log");
+  WriteFile(Disc / "back.bmp", BmpOf(Picture(Width, Height, Background)));
+  WriteFile(Disc / "hover1.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, HoverColour)));
+  WriteFile(Disc / "hover2.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, HoveredColour)));
+  WriteFile(Disc / "hovermap.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, HotSpotRed)));
+  WriteFile(Disc / "save.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, SaveColour)));
+  WriteFile(Disc / "run.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, RunColour)));
+  WriteFile(Disc / "document.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, DocumentColour)));
+  WriteFile(Disc / "quit.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, QuitColour)));
+  WriteFile(Disc / Document, std::string("A document of the disc.\n"));
+
+  // The installed copy: found through its record, so that no search of the computer runs.
+  fs::create_directory(ToolFolder);
+  WriteFile(ToolFolder / "tool.id", std::string());
+  WriteRecordingProgram(ToolFolder / "tool.sh", ToolRecord);
+  const std::optional<std::string> UniqueFile =
+      TLauncherSandbox::WindowsPath(ToolFolder / "tool.id");
+  if (UniqueFile) {
+    WriteFile(Sandbox.StorageFile(), "[Apps]\r\nE2E-7=" + *UniqueFile + "\r\n");
+    ToolRecorded = true;
+  }
+}
+
+}  // namespace launcher::end_to_end

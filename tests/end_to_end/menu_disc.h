@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "launcher_sandbox.h"
+#include "pictures/colour.h"
+
+namespace launcher::end_to_end {
+
+struct TScreenPoint {
+  int X;
+  int Y;
+};
+
+// The disc of the desktop tests: one shaped menu window at a fixed place with five buttons, an
+// installed program (a recording stub) that one of them launches, and a launcher identity.
+// Every place is in screen pixels and every colour 0x00RRGGBB, as the screen shows it.
+struct TMenuDisc {
+  // The window: 400 x 300 at 100,80; its shape cuts the 60 x 60 square at its top-left away.
+  static constexpr int Left = 100;
+  static constexpr int Top = 80;
+  static constexpr int Width = 400;
+  static constexpr int Height = 300;
+  static constexpr int CutAway = 60;
+
+  static constexpr pictures::TPixel Background = 0x2050A0;
+  static constexpr pictures::TPixel HoverColour = 0x20A040;    // the hover button's first frame
+  static constexpr pictures::TPixel HoveredColour = 0xE0C020;  // its frame under the pointer
+  static constexpr pictures::TPixel SaveColour = 0xC04080;
+  static constexpr pictures::TPixel RunColour = 0x40C0C0;
+  static constexpr pictures::TPixel DocumentColour = 0xA0A020;
+  static constexpr pictures::TPixel QuitColour = 0x808080;
+
+  // The buttons' centres.
+  static constexpr TScreenPoint HoverButton{180, 205};
+  static constexpr TScreenPoint SaveButton{300, 205};
+  static constexpr TScreenPoint RunButton{420, 205};
+  static constexpr TScreenPoint DocumentButton{180, 305};
+  static constexpr TScreenPoint QuitButton{300, 305};
+  // Bare background, away from every button.
+  static constexpr TScreenPoint Plain{450, 340};
+
+  // Storage values that the script writes: a click of the save button, and Launcher_Close.
+  static constexpr const char* SavedKey = "Clicked";
+  static constexpr const char* SavedValue = "saved";
+  static constexpr const char* ClosedKey = "LauncherClose";
+  static constexpr const char* ClosedValue = "ran";
+
+  // The parameters of the installed program as the script writes them, and the arguments
+  // that a Windows program would receive from them.
+  static const std::string ToolParameters;
+  static const std::vector<std::string> ToolArguments;
+
+  // The document that the document button opens, in the disc folder.
+  static constexpr const char* Document = "read me.txt";
+
+  // Writes the disc into the sandbox's disc folder (the shape through `kdm shape` of
+  // KdmProgram), the installed program with its installation record in the storage file.
+  explicit TMenuDisc(const TLauncherSandbox& Sandbox, const std::filesystem::path& KdmProgram);
+
+  // The installed program's folder, and the record of what it was started with.
+  std::filesystem::path ToolFolder;
+  std::filesystem::path ToolRecord;
+  // Whether its installation record could be written: it needs the Windows path of the
+  // folder, which is known only on the root file system.
+  bool ToolRecorded = false;
+};
+
+}  // namespace launcher::end_to_end
