@@ -1,7 +1,5 @@
 // The Linux desktop's Launcher: the portable program entry on the GTK 3 backend.
 
-#include <gtk/gtk.h>
-
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "main/launcher_main.h"
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/toolkit_start.h"
 #include "support/large_stack.h"
 
 namespace {
@@ -21,17 +20,11 @@ constexpr std::size_t LauncherStackBytes = std::size_t{64} * 1024 * 1024;
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The launcher places its windows at absolute positions and reads the pointer's position on
-  // the screen, which X11 allows and Wayland does not: where both are offered, X11 goes first.
-  gdk_set_allowed_backends("x11,*");
-
-  // The command line is the script's alone, as on Windows: nothing of it is taken as an option
-  // of the toolkit.
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
   int ExitCode = 0;
   try {
     launcher::support::RunWithStack(LauncherStackBytes, [&] {
-      if (!gtk_init_check(nullptr, nullptr)) {
+      if (!launcher::platform::gtk::StartToolkit()) {
         std::fputs("Launcher: cannot open the display\n", stderr);
         ExitCode = 1;
         return;

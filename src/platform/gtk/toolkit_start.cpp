@@ -1,0 +1,39 @@
+#include "platform/gtk/toolkit_start.h"
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+
+namespace launcher::platform::gtk {
+
+namespace {
+
+// Sets an environment variable for as long as it lives, unless the user has set it already.
+class TDefaultEnvironment {
+ public:
+  TDefaultEnvironment(const char* Name, const char* Value) : FName(Name) {
+    if (g_getenv(Name) != nullptr) return;
+    g_setenv(Name, Value, TRUE);
+    FSet = true;
+  }
+  ~TDefaultEnvironment() {
+    if (FSet) g_unsetenv(FName);
+  }
+  TDefaultEnvironment(const TDefaultEnvironment&) = delete;
+  TDefaultEnvironment& operator=(const TDefaultEnvironment&) = delete;
+
+ private:
+  const char* FName;
+  bool FSet = false;
+};
+
+}  // namespace
+
+bool StartToolkit() {
+  gdk_set_allowed_backends("x11,*");
+  const TDefaultEnvironment NoOpenGl("GDK_GL", "disable");
+  return gtk_init_check(nullptr, nullptr) != FALSE;
+}
+
+}  // namespace launcher::platform::gtk
