@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds the Linux Launcher and the sample disc, and starts the disc's
+# menu. Without a display the menu runs under Xvfb for a few seconds, and a screenshot of it is
+# saved instead.
+#   scripts/demo.sh                  the menu on this display (or a screenshot without one)
+#   scripts/demo.sh --screenshot     always the screenshot, under Xvfb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+preset=native
+build=build/$preset
+disc=$PWD/$build/demo/disc
+
+scripts/install-deps.sh
+cmake --preset "$preset"
+cmake --build --preset "$preset" --target demo_disc
+
+# The disc folder becomes a drive of its own, as a mounted disc is, so that what the menu does
+# from the disc's root (its program, its disc check) finds the disc: a bind mount of the folder
+# onto itself, private to this command's mount namespace (and, without root, its user
+# namespace). Where the system allows neither, the Launcher runs from the folder as it is, and
+# those parts then look for the disc at the root of the folder's drive.
+launch=("$disc/Launcher")
+mount_disc='mount --bind "$0" "$0" && exec "$0/Launcher"'
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+  launch=(unshare --mount --propagation private sh -c "$mount_disc" "$disc")
+elif unshare --user --map-root-user --mount true 2>/dev/null; then
+  launch=(unshare --user --map-root-user --mount sh -c "$mount_disc" "$disc")
+else
+  echo "Note: the disc folder cannot be mounted as a drive here; the menu's program asks for the disc." >&2
+fi
+
+if [ "${1:-}" != --screenshot ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  echo "Starting the sample disc's menu: $disc/Launcher"
+  exec "${launch[@]}"
+fi
+
+# No display: a virtual one of our own, the menu on it, and a picture of the screen.
+screenshot=$PWD/$build/demo/screenshot.png
+work=$(mktemp -d)
+trap 'kill "${launcher_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+
+# The menu's storage file and identity lock stay in the temporary folder, away from the user's;
+# a virtual display has no one to hear the click sound.
+XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
+  "${launch[@]}" &
+launcher_pid=$!
+# The welcome window closes itself after four seconds; the picture shows the menu behind it.
+sleep 6
+kill -0 "$launcher_pid" 2>/dev/null || { echo "The Launcher ended before its menu was seen" >&2; exit 1; }
+import -window root "$screenshot"
+echo "No display here: the sample disc's menu ran under Xvfb. Screenshot: $screenshot"
