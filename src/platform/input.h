@@ -16,6 +16,19 @@ inline constexpr TShiftState ssRight = 16;
 inline constexpr TShiftState ssMiddle = 32;
 inline constexpr TShiftState ssDouble = 64;
 
+// The flag that says Button is held.
+constexpr TShiftState ButtonShiftState(TMouseButton Button) {
+  switch (Button) {
+    case TMouseButton::Right:
+      return ssRight;
+    case TMouseButton::Middle:
+      return ssMiddle;
+    case TMouseButton::Left:
+      break;
+  }
+  return ssLeft;
+}
+
 // Pointer shapes a window or the whole screen can show.
 enum class TCursorShape : std::uint8_t {
   Default,

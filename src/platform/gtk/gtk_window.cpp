@@ -46,18 +46,6 @@ std::optional<TMouseButton> MouseButton(guint Button) {
   }
 }
 
-TShiftState ButtonState(TMouseButton Button) {
-  switch (Button) {
-    case TMouseButton::Right:
-      return ssRight;
-    case TMouseButton::Middle:
-      return ssMiddle;
-    case TMouseButton::Left:
-      break;
-  }
-  return ssLeft;
-}
-
 constexpr TShiftState AnyButtonHeld = ssLeft | ssRight | ssMiddle;
 
 // The modifiers and buttons held before the event.
@@ -426,7 +414,7 @@ void TGtkWindow::ButtonPressed(const GdkEventButton& Event) {
   if (Event.type != GDK_BUTTON_PRESS || FReleased || FDesktop.Moving() || !FEnabled) return;
   const std::optional<TMouseButton> Button = MouseButton(Event.button);
   if (!Button) return;
-  TShiftState Shift = ShiftState(Event.state) | ButtonState(*Button);
+  TShiftState Shift = ShiftState(Event.state) | ButtonShiftState(*Button);
   if (DoubleClick(Event, *Button)) Shift |= ssDouble;
   FCapture = true;
   const std::int32_t X = WindowCoordinate(Event.x, FArea.Left);
@@ -445,7 +433,7 @@ void TGtkWindow::ButtonReleased(const GdkEventButton& Event) {
   }
   const std::optional<TMouseButton> Button = MouseButton(Event.button);
   if (!Button) return;
-  const auto Shift = static_cast<TShiftState>(ShiftState(Event.state) & ~ButtonState(*Button));
+  const auto Shift = static_cast<TShiftState>(ShiftState(Event.state) & ~ButtonShiftState(*Button));
   // The last release ends the capture, and still goes to the window that held it.
   if ((Shift & AnyButtonHeld) == 0) FCapture = false;
   if (!FEnabled) return;

@@ -7,18 +7,6 @@ namespace launcher::platform::headless {
 
 namespace {
 
-TShiftState ButtonState(TMouseButton Button) {
-  switch (Button) {
-    case TMouseButton::Right:
-      return ssRight;
-    case TMouseButton::Middle:
-      return ssMiddle;
-    case TMouseButton::Left:
-      break;
-  }
-  return ssLeft;
-}
-
 // A point relative to a window may lie far outside it; it is clamped to what the window's
 // events can carry.
 std::int32_t Relative(std::int64_t Screen, std::int32_t Origin) {
@@ -96,9 +84,9 @@ void THeadlessDesktop::Deliver(const TInputEvent& Event) {
   FPointerKnown = true;
   FPointerX = Event.X;
   FPointerY = Event.Y;
-  if (Event.Kind == TInputKind::Down) FButtons |= ButtonState(Event.Button);
+  if (Event.Kind == TInputKind::Down) FButtons |= ButtonShiftState(Event.Button);
   if (Event.Kind == TInputKind::Up)
-    FButtons &= static_cast<TShiftState>(~ButtonState(Event.Button));
+    FButtons &= static_cast<TShiftState>(~ButtonShiftState(Event.Button));
 
   if (FMove != nullptr) {
     // A moving window takes no input of its own; the first release ends the move.
