@@ -11,7 +11,7 @@
 
 #include "platform/gtk/desktop_entry.h"
 #include "platform/gtk/linux_drives.h"
-#include "platform/gtk/linux_special_folders.h"
+#include "platform/gtk/linux_shell_folders.h"
 #include "platform/gtk/process_spawn.h"
 #include "platform/posix/command_line.h"
 #include "platform/posix/lnk_shortcut.h"

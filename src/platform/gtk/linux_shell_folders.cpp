@@ -1,4 +1,4 @@
-#include "platform/gtk/linux_special_folders.h"
+#include "platform/gtk/linux_shell_folders.h"
 
 #include <algorithm>
 #include <fstream>
