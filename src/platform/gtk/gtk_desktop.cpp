@@ -54,9 +54,29 @@ TGtkDesktop::TGtkDesktop(TGtkApplication& Application) : FApplication(Applicatio
     const std::string Title = Utf8Title();
     for (TGtkWindow* Window : FWindows) Window->SetTitle(Title);
   });
+  // Once the loop runs, while the start sequence waits for its timer.
+  FWarmUp = g_idle_add_full(G_PRIORITY_LOW, &TGtkDesktop::WarmUp, this, nullptr);
 }
 
-TGtkDesktop::~TGtkDesktop() { FApplication.SetTitleListener({}); }
+TGtkDesktop::~TGtkDesktop() {
+  if (FWarmUp != 0) g_source_remove(FWarmUp);
+  FApplication.SetTitleListener({});
+}
+
+gboolean TGtkDesktop::WarmUp(gpointer Self) {
+  static_cast<TGtkDesktop*>(Self)->FWarmUp = 0;
+  // The first window a program realizes loads the toolkit's theme and the pointer shapes, which
+  // takes longer than the rest of making a window. A throw-away window does it before the
+  // script asks for its first one.
+  GtkWidget* Window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_decorated(GTK_WINDOW(Window), FALSE);
+  gtk_widget_set_app_paintable(Window, TRUE);
+  gtk_widget_realize(Window);
+  GdkCursor* Cursor = gdk_cursor_new_from_name(gtk_widget_get_display(Window), "default");
+  if (Cursor != nullptr) g_object_unref(Cursor);
+  gtk_widget_destroy(Window);
+  return G_SOURCE_REMOVE;
+}
 
 std::int32_t TGtkDesktop::ScreenWidth() const { return MonitorGeometry().width; }
 

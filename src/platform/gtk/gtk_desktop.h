@@ -63,7 +63,10 @@ class TGtkDesktop final : public TDesktop {
   void MovePointer(double X, double Y, bool Released);
   std::string Utf8Title() const;
 
+  static gboolean WarmUp(gpointer Self);
+
   TGtkApplication& FApplication;
+  guint FWarmUp = 0;                  // the idle source of WarmUp while it waits
   std::vector<TGtkWindow*> FWindows;  // not released, in creation order
   std::uint64_t FRaiseCount = 0;
   TSystemMove* FMove = nullptr;
