@@ -25,7 +25,6 @@
 #include "main/launcher_main.h"
 #include "pictures/picture_file.h"
 #include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/toolkit_start.h"
 #include "support/compound_file.h"
 #include "support/large_stack.h"
 #include "support/shell_paths.h"
@@ -241,8 +240,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> Arguments(argv + 2, argv + argc);
   try {
     support::RunWithStack(std::size_t{64} * 1024 * 1024, [&] {
-      if (!platform::gtk::StartToolkit()) throw std::runtime_error("cannot open the display");
-      const std::int64_t ReadyNs = RealTimeNs();
       TFirstPaint FirstPaint;
       platform::gtk::TGtkPlatform Desktop(Arguments);
       TWatchedPlatform Platform(Desktop, FirstPaint);
@@ -251,8 +248,6 @@ int main(int argc, char** argv) {
       if (FirstPaint.AtNs == 0) throw std::runtime_error("the launcher painted nothing");
       const double FirstFrameMs = static_cast<double>(FirstPaint.AtNs - StartedAtNs) / 1e6;
       const double DecodeMs = Platform.WatchedFiles().DecodeMilliseconds();
-      std::printf("process start to toolkit ready: %.1f ms\n",
-                  static_cast<double>(ReadyNs - StartedAtNs) / 1e6);
       std::printf("process start to the script's first window: %.1f ms\n",
                   static_cast<double>(FirstPaint.FirstWindowNs - StartedAtNs) / 1e6);
       std::printf("process start to the script's first show: %.1f ms\n",

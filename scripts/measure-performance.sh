@@ -4,7 +4,7 @@
 #     one animation playing, as a share of one core over a stretch of wall-clock time;
 #   - the time from the process's start to its first painted frame, and how much of it the
 #     disc's pictures take to decode (benchmarks/first_frame_timing), with the moments between:
-#     the toolkit ready, the script's first window made, its first window shown.
+#     the script's first window made, its first window shown.
 # Figures and their meaning: docs/performance.md.
 #   scripts/measure-performance.sh [SECONDS]    (the stretch of each CPU figure; default 20)
 set -euo pipefail
@@ -59,12 +59,12 @@ echo "Idle sample-disc menu, $seconds s: $(cpu_share)"
 echo "Full-screen menu with one animation, $seconds s: $(cpu_share full_screen_animation.kdm)"
 
 echo "First frame of the sample disc, 10 starts (milliseconds from the process's start):"
-printf '%-9s %-9s %-9s %-9s %-9s %s\n' toolkit window show frame decode beyond
+printf '%-9s %-9s %-9s %-9s %s\n' window show frame decode beyond
 for _ in $(seq 10); do
   "$work/disc/first_frame_timing" "$(date +%s%N)" | awk -F': ' '
-    /toolkit ready/ { toolkit = $2 } /first window/ { window = $2 } /first show/ { show = $2 }
+    /first window/ { window = $2 } /first show/ { show = $2 }
     /first frame/ { frame = $2 } /decoding its/ { decode = $2 } /beyond/ { beyond = $2 }
-    END { printf "%-9s %-9s %-9s %-9s %-9s %s\n", toolkit + 0, window + 0, show + 0, frame + 0,
-          decode + 0, beyond + 0 }'
+    END { printf "%-9s %-9s %-9s %-9s %s\n", window + 0, show + 0, frame + 0, decode + 0,
+          beyond + 0 }'
 done | tee "$work/starts"
-sort -n -k6 "$work/starts" | awk '{ v[NR] = $6 } END { printf "median beyond decoding: %s ms\n", (v[5] + v[6]) / 2 }'
+sort -n -k5 "$work/starts" | awk '{ v[NR] = $5 } END { printf "median beyond decoding: %s ms\n", (v[5] + v[6]) / 2 }'

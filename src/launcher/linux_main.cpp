@@ -7,7 +7,6 @@
 
 #include "main/launcher_main.h"
 #include "platform/gtk/gtk_platform.h"
-#include "platform/gtk/toolkit_start.h"
 #include "support/large_stack.h"
 
 namespace {
@@ -24,11 +23,6 @@ int main(int argc, char** argv) {
   int ExitCode = 0;
   try {
     launcher::support::RunWithStack(LauncherStackBytes, [&] {
-      if (!launcher::platform::gtk::StartToolkit()) {
-        std::fputs("Launcher: cannot open the display\n", stderr);
-        ExitCode = 1;
-        return;
-      }
       launcher::platform::gtk::TGtkPlatform Platform(Arguments);
       ExitCode = launcher::main::RunLauncher(Platform);
     });

@@ -1,4 +1,6 @@
 #include "platform/gtk/gtk_application.h"
+#include "platform/gtk/toolkit_start.h"
+#include "platform/named_mutex.h"
 
 #include <algorithm>
 #include <exception>
@@ -168,6 +170,9 @@ void TGtkApplication::RunHandler(const std::function<void()>& Handler) {
 }
 
 void TGtkApplication::Run() {
+  // The loop's timers run from the moment they are armed: the start sequence's wait goes on
+  // while the toolkit connects to the display.
+  if (!StartToolkit()) throw ESystemError("Cannot open the display");
   while (!FTerminated) g_main_context_iteration(nullptr, TRUE);
 }
 

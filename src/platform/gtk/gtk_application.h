@@ -48,6 +48,8 @@ class TGtkApplication final : public TApplication {
   std::vector<std::string> Arguments() const override { return FArguments; }
   std::unique_ptr<TTimer> CreateTimer() override;
 
+  // Starts the toolkit when it has not started yet, then runs the loop. Throws ESystemError
+  // when no display can be opened.
   void Run() override;
   // Dispatches what is pending, the timers due when it was called but none that fall due while
   // it runs; when nothing was pending, waits up to a millisecond for something to happen, so

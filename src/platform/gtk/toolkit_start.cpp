@@ -31,6 +31,7 @@ class TDefaultEnvironment {
 }  // namespace
 
 bool StartToolkit() {
+  if (gdk_display_get_default() != nullptr) return true;
   gdk_set_allowed_backends("x11,*");
   const TDefaultEnvironment NoOpenGl("GDK_GL", "disable");
   return gtk_init_check(nullptr, nullptr) != FALSE;

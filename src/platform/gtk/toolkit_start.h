@@ -8,7 +8,7 @@ namespace launcher::platform::gtk {
 // drivers take longer to load than the rest of the toolkit. The environment is as it was
 // afterwards, so programs the launcher starts get the user's own settings. The command line is
 // the script's alone, as on Windows: nothing of it is taken as an option of the toolkit. False
-// when no display can be opened.
+// when no display can be opened; true at once when the toolkit runs already.
 bool StartToolkit();
 
 }  // namespace launcher::platform::gtk
