@@ -155,8 +155,11 @@ void TWindow::LimitBufferToScreen() {
 void TWindow::LayoutSpriteView() {
   FSpriteView->SetSize(std::max(FWidth, 0), std::max(FHeight, 0));
   LimitBufferToScreen();
+  // The platform repaints a resized or newly shown window: the new frame must be there now. A
+  // hidden window is composed when it is shown (a script sizes and places its windows before
+  // it shows them: composing each step of that would be thrown away).
+  if (!FVisible) return;
   FSpriteView->RenderFrame();
-  // The platform repaints a resized or newly shown window: the new frame must be there now.
   FSpriteView->Paint();
 }
 

@@ -41,10 +41,13 @@ TEST(WindowTest, NewWindowIsHiddenCoversTheScreenAndItsViewFillsIt) {
   EXPECT_EQ(View.FramesPerSecond(), 25);
   EXPECT_EQ(View.Width(), 1024);
   EXPECT_EQ(View.Height(), 768);
+  EXPECT_TRUE(Rig.Owner.Runs.empty());
+  // A hidden window is composed when it is shown, and then at once.
+  EXPECT_TRUE(Rig.Record.Paints.empty());
+  Rig.Window.Show();
   ASSERT_FALSE(Rig.Record.Paints.empty());
   const testing::TPaint& Frame = Rig.Record.Paints.back();
   EXPECT_EQ((TBounds{Frame.X, Frame.Y, Frame.Width, Frame.Height}), (TBounds{0, 0, 1024, 768}));
-  EXPECT_TRUE(Rig.Owner.Runs.empty());
 }
 
 // Moves over "Logo", then "LOGO" (another subject: names compare exactly), then the background.
@@ -356,6 +359,7 @@ TEST(WindowTest, AHugeWindowComposesOnlyWhatLiesOnTheScreen) {
   TWindowRig Rig;
   TSprite& Mark = Rig.AddSprite("Mark", 500000, 400000, 10, 10);
   Mark.LoadFrame(0, pictures::TBitmap(10, 10, 0x123456));
+  Rig.Window.Show();
 
   Rig.Window.SetBounds(-500000, -400000, 1000000, 1000000);
   TSpriteView& View = Rig.Window.SpriteView();
@@ -400,6 +404,7 @@ TEST(WindowTest, AMoveThatShowsTheSamePixelsPaintsNothingNew) {
 
 TEST(WindowTest, NegativeSizesGiveAnEmptyView) {
   TWindowRig Rig;
+  Rig.Window.Show();
   Rig.Window.SetBounds(10, 10, -20, 50);
   EXPECT_EQ(Rig.Record.Bounds, (TBounds{10, 10, -20, 50}));
   EXPECT_EQ(Rig.Window.SpriteView().Width(), 0);
