@@ -501,6 +501,25 @@ TEST_F(GtkGui, ShapedWindowShowsAndTakesInputOnlyInsideItsShape) {
   EXPECT_TRUE(ShowsColour(110, 105, Backdrop));
 }
 
+// A checkerboard of single pixels: 40,000 rectangles, more than one X request holds.
+TEST_F(GtkGui, AShapeOfTensOfThousandsOfRectanglesApplies) {
+  TRecorder BackEvents;
+  auto Back = Window(BackEvents, 0, 0, 400, 300, Backdrop);
+  TRecorder FrontEvents;
+  auto Front = Window(FrontEvents, 0, 0, 400, 200, 0x00FF0000);
+  std::vector<pictures::TRect> Cells;
+  for (std::int32_t Y = 0; Y < 200; ++Y) {
+    for (std::int32_t X = Y % 2; X < 400; X += 2) Cells.push_back({X, Y, X + 1, Y + 1});
+  }
+  Front->SetRegion(shapes::MakeRegionPayload(Cells));
+
+  EXPECT_TRUE(ShowsColour(0, 0, 0x00FF0000));
+  EXPECT_TRUE(ShowsColour(1, 0, Backdrop));
+  EXPECT_TRUE(ShowsColour(399, 199, 0x00FF0000));
+  EXPECT_TRUE(ShowsColour(398, 199, Backdrop));
+  EXPECT_TRUE(ShowsColour(200, 250, Backdrop));
+}
+
 TEST_F(GtkGui, PaintKeepsItsPixelsAcrossResizesAsFarAsTheyOverlap) {
   TRecorder Events;
   auto Shown = Window(Events, 50, 50, 100, 100, 0x00FF0000);

@@ -8,6 +8,7 @@
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/region_shape.h"
+#include "platform/gtk/x11_shape.h"
 #include "support/cp1252.h"
 
 namespace launcher::platform::gtk {
@@ -184,6 +185,12 @@ void TGtkWindow::UpdateMapping() {
   FPlaced.reset();
   UpdateGeometry();
   gtk_widget_show(FWidget);
+  // The toolkit maps a window that was on the screen before where it last saw it, not where it
+  // was moved while hidden: the mapped window is moved again.
+  if (FPlaced) {
+    gtk_window_move(GTK_WINDOW(FWidget), static_cast<gint>(FPlaced->Left),
+                    static_cast<gint>(FPlaced->Top));
+  }
 }
 
 // Showing and stacking.
@@ -301,8 +308,17 @@ void TGtkWindow::ApplyShape() {
   // carried out by taking the window off the screen.
   FShapeEmpty = cairo_region_is_empty(Region.get()) != 0;
   if (FShapeEmpty) return;
+  if (ApplyLargeX11Shape(Region.get())) return;
   gtk_widget_shape_combine_region(FWidget, Region.get());
   gtk_widget_input_shape_combine_region(FWidget, Region.get());
+}
+
+bool TGtkWindow::ApplyLargeX11Shape(const cairo_region_t* Region) {
+  if (!CanShapeInParts(gtk_widget_get_window(FWidget), Region)) return false;
+  gtk_widget_shape_combine_region(FWidget, nullptr);
+  gtk_widget_input_shape_combine_region(FWidget, nullptr);
+  ShapeInParts(gtk_widget_get_window(FWidget), Region);
+  return true;
 }
 
 void TGtkWindow::Paint(const TPixelImage& Image, std::int32_t X, std::int32_t Y) {

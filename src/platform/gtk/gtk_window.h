@@ -94,6 +94,8 @@ class TGtkWindow final : public TPlatformWindow {
   // shape say.
   void UpdateMapping();
   void ApplyShape();
+  // Applies a shape of many rectangles through X11 directly; false when the toolkit does it.
+  bool ApplyLargeX11Shape(const cairo_region_t* Region);
   void ApplyCursor();
   // Ends a held button's pointer grab.
   void DropCapture();
