@@ -45,6 +45,9 @@ TSdlSoundPlayer::~TSdlSoundPlayer() {
 bool TSdlSoundPlayer::EnsureDevice() {
   if (FState == TDeviceState::Untried) {
     FState = TDeviceState::Unavailable;
+    // SDL would otherwise catch SIGINT and SIGTERM to post quit events nobody reads here, and
+    // the launcher would no longer end when the session or the user asks it to.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec Wanted{};
     Wanted.freq = 44100;
