@@ -3,12 +3,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstddef>
 #include <string_view>
 #include <system_error>
@@ -236,20 +234,6 @@ class TFd {
   int FValue = -1;
 };
 
-// A peer holds the lock for the few milliseconds of one write; one that holds it longer is
-// stopped or hung, and waiting for it would only freeze the launcher.
-constexpr std::chrono::milliseconds kLockPatience{2000};
-constexpr std::chrono::milliseconds kLockRetryInterval{10};
-
-void SleepRetrying(std::chrono::nanoseconds Duration) {
-  const auto Seconds = std::chrono::duration_cast<std::chrono::seconds>(Duration);
-  timespec Remaining{};
-  Remaining.tv_sec = static_cast<time_t>(Seconds.count());
-  Remaining.tv_nsec = static_cast<long>((Duration - Seconds).count());
-  while (::nanosleep(&Remaining, &Remaining) != 0 && errno == EINTR) {
-  }
-}
-
 std::string LockPathOf(const std::filesystem::path& Path) { return Path.native() + ".lock"; }
 
 // Opens (creating if needed) the lock file and takes the lock; closing the descriptor releases it.
@@ -259,13 +243,8 @@ TFd AcquireLock(const std::filesystem::path& Path, int Operation) {
   TFd Lock(::open(LockPathOf(Path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                   0666));
   if (!Lock.IsOpen()) return {};
-  // Never blocking in flock: the UI runs on this thread, so a peer that keeps the lock must
-  // not freeze it. Polling gives up once kLockPatience has passed.
-  const auto Deadline = std::chrono::steady_clock::now() + kLockPatience;
-  while (::flock(Lock.Get(), Operation | LOCK_NB) != 0) {
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= Deadline) return {};
-    SleepRetrying(kLockRetryInterval);
+  while (::flock(Lock.Get(), Operation) != 0) {
+    if (errno != EINTR) return {};
   }
   return Lock;
 }

@@ -22,8 +22,6 @@ namespace launcher::support {
 // atomically (temporary file, fsync, rename, fsync of the folder), so concurrent writes all land
 // and a crash leaves either the old or the new file. Reads take the shared lock when they can
 // and go ahead without it when the lock file cannot be opened; writes then fail.
-// The lock is never waited for longer than two seconds: past that, a peer is taken to be stopped
-// or hung, and reads and writes go on as if the lock file could not be opened.
 class TIniFileStore final : public platform::TProfileStore {
  public:
   explicit TIniFileStore(std::filesystem::path Path);

@@ -1,8 +1,6 @@
 #include "support/ini_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,22 +227,6 @@ TEST_F(TIniFileTest, WithoutLockFileReadsWorkAndWritesFail) {
   EXPECT_FALSE(Store.WriteString("S", "k", "new"));
   EXPECT_FALSE(Store.WriteString("S", "other", "new"));
   EXPECT_EQ(Get(), "[S]\r\nk=v\r\n");
-}
-
-TEST_F(TIniFileTest, LockHeldByAnotherGivesUpInsteadOfHanging) {
-  Put("[S]\r\nk=v\r\n");
-  TIniFileStore Store(FPath);
-  ASSERT_TRUE(Store.WriteString("S", "k", "v"));  // creates the lock file
-  // A second open file description conflicts with the store's own, even in this process.
-  const int Holder = ::open((FPath.string() + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(Holder, 0);
-  ASSERT_EQ(::flock(Holder, LOCK_EX | LOCK_NB), 0);
-  EXPECT_FALSE(Store.WriteString("S", "k", "new"));
-  EXPECT_EQ(Get(), "[S]\r\nk=v\r\n");
-  EXPECT_EQ(Store.ReadString("S", "k"), "v");
-  ::close(Holder);
-  EXPECT_TRUE(Store.WriteString("S", "k", "new"));
-  EXPECT_EQ(Get(), "[S]\r\nk=new\r\n");
 }
 
 TEST_F(TIniFileTest, UnreadableStoreIsNeverReplaced) {
