@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,74 @@ TEST_F(TLnkShortcutTest, ContentThatIsNoShortcutGivesNothing) {
       {"header only", Valid.substr(0, 0x4C)},
       {"cut in the link information", Valid.substr(0, 0x4C + 20)},
       {"cut in the strings", Valid.substr(0, Valid.size() - 8)},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_FALSE(ReadLnkShortcut(Write("bad.lnk", Case.Bytes)).has_value()) << Case.Name;
+  }
+}
+
+// The little-endian Value over the four bytes at Offset.
+std::string WithU32(std::string Bytes, std::size_t Offset, std::uint32_t Value) {
+  for (std::size_t I = 0; I < 4; ++I) {
+    Bytes[Offset + I] = static_cast<char>((Value >> (8 * I)) & 0xFF);
+  }
+  return Bytes;
+}
+
+TEST_F(TLnkShortcutTest, LinkInformationThatPointsAstrayGivesNothing) {
+  // The link information follows the 0x4C-byte header; its volume entry follows its own
+  // 0x1C-byte header. Both shortcuts end in the suffix string of the link information, then
+  // the arguments and the end block, so a string read past its block still finds zeros.
+  constexpr std::size_t Info = 0x4C;
+  constexpr std::size_t Volume = Info + 0x1C;
+  const std::string Local = LnkFile({.Target = "C:\\Apps\\app.exe", .Arguments = "-x"});
+  const std::string Network = LnkFile({.Target = "\\\\server\\share\\app.exe", .Arguments = "-x"});
+  const auto InfoSize = [](const std::string& Bytes) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(Bytes[Info])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(Bytes[Info + 1])) << 8;
+  };
+  const std::uint32_t LocalSize = InfoSize(Local);
+  const std::size_t NetworkLink = Info + 0x1C;
+  const std::uint32_t NetworkLinkSize = static_cast<unsigned char>(Network[NetworkLink]);
+  ASSERT_TRUE(ReadLnkShortcut(Write("local.lnk", Local)).has_value());
+  ASSERT_TRUE(ReadLnkShortcut(Write("network.lnk", Network)).has_value());
+
+  std::string SuffixUnended = Local;
+  SuffixUnended[Info + LocalSize - 1] = 'x';
+  std::string NetNameUnended = Network;
+  NetNameUnended[NetworkLink + NetworkLinkSize - 1] = 'x';
+  std::string IdListPastEnd =
+      WithU32(Local.substr(0, Info), 0x14, 0x03) + std::string("\x00\x01", 2);
+
+  struct TCase {
+    const char* Name;
+    std::string Bytes;
+  };
+  const TCase Cases[] = {
+      {"size far past the file", WithU32(Local, Info, 0x7FFFFFFF)},
+      {"size one past the file",
+       WithU32(Local, Info, static_cast<std::uint32_t>(Local.size() - Info + 1))},
+      {"size below its header", WithU32(Local, Info, 0x1B)},
+      {"header size between the two forms", WithU32(Local, Info + 0x04, 0x20)},
+      {"header size past the block", WithU32(Local, Info + 0x04, LocalSize + 4)},
+      {"base path offset past the block", WithU32(Local, Info + 0x10, LocalSize)},
+      {"base path offset in the header", WithU32(Local, Info + 0x10, 0x08)},
+      {"suffix offset past the block", WithU32(Local, Info + 0x18, 0xFFFFFFFF)},
+      {"suffix without its end in the block", SuffixUnended},
+      {"volume starting near the block's end", WithU32(Local, Info + 0x0C, LocalSize - 4)},
+      {"volume size past the block", WithU32(Local, Volume, LocalSize)},
+      {"volume size below its header", WithU32(Local, Volume, 0x0F)},
+      {"volume label past the volume", WithU32(Local, Volume + 0x0C, 0x40)},
+      {"UTF-16 volume label past the volume",
+       WithU32(WithU32(Local, Volume + 0x0C, 0x14), Volume + 0x10, 0x40)},
+      {"volume flag without a volume", WithU32(Local, Info + 0x0C, 0)},
+      {"network offset past the block", WithU32(Local, Info + 0x14, 0x7FFFFFFF)},
+      {"network link size past the block", WithU32(Network, NetworkLink, 0x7FFFFFFF)},
+      {"network link size below its header", WithU32(Network, NetworkLink, 0x13)},
+      {"share name offset in the link's header", WithU32(Network, NetworkLink + 0x08, 0x13)},
+      {"share name without its end in the link", NetNameUnended},
+      {"device flag without a device name", WithU32(Network, NetworkLink + 0x04, 0x1)},
+      {"ID list past the file", IdListPastEnd},
   };
   for (const auto& Case : Cases) {
     EXPECT_FALSE(ReadLnkShortcut(Write("bad.lnk", Case.Bytes)).has_value()) << Case.Name;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/posix/file_descriptor.h"
+#include "platform/posix/lnk_structure.h"
 #include "support/cp1252.h"
 
 namespace launcher::platform::posix {
@@ -175,7 +176,9 @@ std::optional<std::string> ReadString(const TLnkFile& File, TSizeGetter SizeOf,
 std::optional<platform::TShortcut> ReadLnkShortcut(const std::filesystem::path& HostFile) {
   // liblnk reads from memory: it never opens the path itself, so only the checked file is read.
   std::optional<std::vector<std::uint8_t>> Bytes = ReadSmallRegularFile(HostFile);
-  if (!Bytes) {
+  // liblnk trusts the sizes and offsets of the link information: one that points astray never
+  // reaches it.
+  if (!Bytes || !HasSoundLinkInfo(*Bytes)) {
     return std::nullopt;
   }
   TMemoryHandle Handle;
