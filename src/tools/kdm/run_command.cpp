@@ -13,8 +13,8 @@
 #include "pictures/picture_limits.h"
 #include "platform/headless/headless_platform.h"
 #include "support/cp1252.h"
-#include "support/text_helpers.h"
 #include "support/large_stack.h"
+#include "support/text_helpers.h"
 
 namespace launcher::tools {
 
