@@ -5,21 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "little_endian.h"
+
 namespace launcher::demo {
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
-  Out.push_back(static_cast<std::uint8_t>(Value));
-  Out.push_back(static_cast<std::uint8_t>(Value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
-  Put16(Out, Value & 0xFFFF);
-  Put16(Out, Value >> 16);
-}
-
-}  // namespace
 
 void SaveBmp(const TCanvas& Picture, const std::filesystem::path& Path) {
   const auto Width = static_cast<std::uint32_t>(Picture.Width());

@@ -3,19 +3,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "little_endian.h"
+
 namespace launcher::demo {
 
 namespace {
-
-void Put16(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
-  Out.push_back(static_cast<std::uint8_t>(Value));
-  Out.push_back(static_cast<std::uint8_t>(Value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& Out, std::uint32_t Value) {
-  Put16(Out, Value & 0xFFFF);
-  Put16(Out, Value >> 16);
-}
 
 void PutTag(std::vector<std::uint8_t>& Out, const char (&Tag)[5]) {
   for (int I = 0; I < 4; ++I) Out.push_back(static_cast<std::uint8_t>(Tag[I]));
