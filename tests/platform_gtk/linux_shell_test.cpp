@@ -301,7 +301,7 @@ TEST_F(TLinuxShellTest, ReadsWindowsShortcuts) {
   EXPECT_FALSE(Shell.ReadShortcut(WindowsPath(FFolder / "app.exe"), false));  // not a shortcut
 }
 
-TEST_F(TLinuxShellTest, ADesktopEntryServesAsTheShortcutOfItsName) {
+TEST_F(TLinuxShellTest, ADesktopEntryIsReadAsAShortcut) {
   const fs::path Program = FFolder.Write("bin dir/tool", "#!/bin/sh\n", 0755);
   FFolder.Write("bin/bare", "#!/bin/sh\n", 0755);
   FFolder.Write("menu/Tool.desktop", "[Desktop Entry]\nType=Application\nExec=\"" +
@@ -318,7 +318,7 @@ TEST_F(TLinuxShellTest, ADesktopEntryServesAsTheShortcutOfItsName) {
 
   TLinuxShell Shell = this->Shell();
   const std::string Menu = WindowsPath(FFolder / "menu");
-  for (const char* Name : {"\\Tool.lnk", "\\TOOL.LNK", "\\Tool.desktop.lnk", "\\Tool.desktop"}) {
+  for (const char* Name : {"\\Tool.desktop.lnk", "\\TOOL.DESKTOP.LNK", "\\Tool.desktop"}) {
     SCOPED_TRACE(Name);
     const auto Tool = Shell.ReadShortcut(Menu + Name, true);
     ASSERT_TRUE(Tool);
@@ -328,17 +328,19 @@ TEST_F(TLinuxShellTest, ADesktopEntryServesAsTheShortcutOfItsName) {
     EXPECT_EQ(Tool->WorkingDirectory, WindowsPath(FFolder / "work"));
   }
 
-  const auto Bare = Shell.ReadShortcut(Menu + "\\Bare.lnk", false);
+  const auto Bare = Shell.ReadShortcut(Menu + "\\Bare.desktop.lnk", false);
   ASSERT_TRUE(Bare);
   EXPECT_EQ(Bare->Target, WindowsPath(FFolder / "bin/bare"));  // found on PATH
   EXPECT_EQ(Bare->Arguments, "");
   EXPECT_EQ(Bare->WorkingDirectory, "");
 
-  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Unknown.lnk", false));
-  ASSERT_TRUE(Shell.ReadShortcut(Menu + "\\Gone.lnk", false));
-  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Gone.lnk", true));
-  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Site.lnk", false));
-  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Nothing.lnk", false));
+  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Unknown.desktop.lnk", false));
+  ASSERT_TRUE(Shell.ReadShortcut(Menu + "\\Gone.desktop.lnk", false));
+  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Gone.desktop.lnk", true));
+  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Site.desktop.lnk", false));
+  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Nothing.desktop.lnk", false));
+  // A .lnk name finds only a .lnk file.
+  EXPECT_FALSE(Shell.ReadShortcut(Menu + "\\Tool.lnk", false));
 }
 
 }  // namespace

@@ -200,11 +200,10 @@ std::optional<TShortcut> TLinuxShell::ReadShortcut(const std::string& Path, bool
   if (::stat(Host->c_str(), &Status) == 0) {
     Shortcut = EndsWithIgnoringCase(Path, ".desktop") ? ReadDesktopShortcut(*Host)
                                                       : posix::ReadLnkShortcut(*Host);
-  } else if (EndsWithIgnoringCase(Path, ".lnk")) {
-    // The shortcuts of this desktop are its desktop entries.
-    const std::string Base = Path.substr(0, Path.size() - 4);
-    const std::string Entry = EndsWithIgnoringCase(Base, ".desktop") ? Base : Base + ".desktop";
-    if (const auto EntryHost = FFiles.ToHostPath(Entry)) {
+  } else if (EndsWithIgnoringCase(Path, ".desktop.lnk")) {
+    // A script names this desktop's shortcuts, its desktop entries, by their own names; the
+    // launcher puts ".lnk" after every shortcut's name.
+    if (const auto EntryHost = FFiles.ToHostPath(Path.substr(0, Path.size() - 4))) {
       Shortcut = ReadDesktopShortcut(*EntryHost);
     }
   }

@@ -25,9 +25,9 @@ namespace launcher::platform::gtk {
 // started, 8 when the system lacks the memory, 31 when no handler can take it.
 //
 // Special folders are the freedesktop folders of the environment (see SpecialFolderHostPath)
-// in their Windows form through the drive table. Shortcuts are Windows .lnk files; where a
-// "<name>.lnk" does not exist, the desktop entry "<name>.desktop" (or "<name>" when it is one)
-// is read as a shortcut to its program.
+// in their Windows form through the drive table. Shortcuts are Windows .lnk files, and desktop
+// entries named as such ("<name>.desktop", also with the ".lnk" the launcher puts after every
+// shortcut's name), read as shortcuts to their programs.
 class TLinuxShell final : public TShell {
  public:
   static constexpr std::int32_t Started = 42;
