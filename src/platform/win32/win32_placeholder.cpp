@@ -1,0 +1,1 @@
+namespace launcher::platform::win32 {}
