@@ -4,16 +4,74 @@
 # saved instead.
 #   scripts/demo.sh                  the menu on this display (or a screenshot without one)
 #   scripts/demo.sh --screenshot     always the screenshot, under Xvfb
+#   scripts/demo.sh --windows [--screenshot]
+#                                    the Windows programs on the same disc, under wine, with
+#                                    the disc as drive D:, a CD-ROM
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+windows=false
+if [ "${1:-}" = --windows ]; then
+  windows=true
+  shift
+fi
 
 preset=native
 build=build/$preset
 disc=$PWD/$build/demo/disc
 
-scripts/install-deps.sh
+if $windows; then
+  scripts/install-deps.sh windows
+else
+  scripts/install-deps.sh
+fi
 cmake --preset "$preset"
 cmake --build --preset "$preset" --target demo_disc
+
+# A virtual display of our own, for a run without a display: its number goes to $DISPLAY.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+if $windows; then
+  # The Windows disc: the same pictures, shapes, container, sound and pages, with the Windows
+  # programs and the one line of the script that names the disc's program.
+  cmake --preset windows
+  cmake --build --preset windows --target Launcher indexopener demo_hello
+  windows_disc=$PWD/build/windows/demo/disc
+  mkdir -p "$windows_disc"
+  (cd "$disc" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
+     -exec cp --parents -u {} "$windows_disc" \;)
+  cp -u build/windows/src/launcher/Launcher.exe build/windows/src/indexopener/indexopener.exe \
+    "$windows_disc"
+  sed -i 's|^HELLOPROGRAM="\\Programs\\hello"|HELLOPROGRAM="\\Programs\\hello.exe"|' \
+    "$windows_disc/launcher.kdm"
+
+  # A wine prefix of the demo's own, where the disc folder is drive D:, a CD-ROM.
+  export WINEPREFIX=$PWD/build/windows/demo/wine-prefix WINEDEBUG=-all
+  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init
+  ln -sfn "$windows_disc" "$WINEPREFIX/dosdevices/d:"
+  wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null
+  wineserver --wait
+
+  if [ "${1:-}" != --screenshot ] && [ -n "${DISPLAY:-}" ]; then
+    echo "Starting the sample disc's menu under wine: D:\\Launcher.exe ($windows_disc)"
+    exec wine 'D:\Launcher.exe'
+  fi
+  screenshot=$PWD/build/windows/demo/screenshot.png
+  work=$(mktemp -d)
+  trap 'wineserver -k 2>/dev/null || true; kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+  start_xvfb
+  wine 'D:\Launcher.exe' &
+  sleep 8
+  import -window root "$screenshot"
+  echo "The Windows programs ran the sample disc under wine on a virtual display. Screenshot: $screenshot"
+  exit 0
+fi
 
 # The disc folder becomes a drive of its own, as a mounted disc is, so that what the menu does
 # from the disc's root (its program, its disc check) finds the disc: a bind mount of the folder
@@ -40,11 +98,7 @@ screenshot=$PWD/$build/demo/screenshot.png
 work=$(mktemp -d)
 trap 'kill "${launcher_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 
 # The menu's storage file and identity lock stay in the temporary folder, away from the user's;
 # a virtual display has no one to hear the click sound.

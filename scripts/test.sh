@@ -1,12 +1,63 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test.
-#   scripts/test.sh             the native build
-#   scripts/test.sh sanitize    the address and undefined-behaviour sanitizer build
+#   scripts/test.sh              the native build and the Windows build (tests under wine)
+#   scripts/test.sh PRESET...    only these: native, sanitize, windows
+# The Windows build's end-to-end tests drive Launcher.exe from a native test program, so
+# `windows` also builds that program in the native build and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-preset=${1:-native}
-scripts/install-deps.sh
-cmake --preset "$preset"
-cmake --build --preset "$preset"
-ctest --preset "$preset"
+presets=("$@")
+[ ${#presets[@]} -eq 0 ] && presets=(native windows)
+scripts/install-deps.sh "${presets[@]}"
+
+with_windows=false
+for preset in "${presets[@]}"; do
+  [ "$preset" = windows ] && with_windows=true
+done
+windows_build_dir="$PWD/build/windows"
+
+# The Windows build's unit tests run under wine, in a wine prefix of the build's own, with an
+# X server of their own for the window tests.
+run_windows_tests() {
+  cmake --preset windows
+  cmake --build --preset windows
+  export WINEPREFIX="$windows_build_dir/wine-prefix" WINEDEBUG=-all
+  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  xvfb-run -a -n 91 -s "-screen 0 1024x768x24" ctest --preset windows
+  wineserver -k 2>/dev/null || true
+  trap - EXIT
+  unset WINEPREFIX
+}
+
+native_options=()
+if $with_windows; then
+  run_windows_tests
+  native_options=(-DLAUNCHER_WINDOWS_BUILD_DIR="$windows_build_dir")
+fi
+
+native_done=false
+for preset in "${presets[@]}"; do
+  case "$preset" in
+    windows) ;;
+    native)
+      cmake --preset native "${native_options[@]}"
+      cmake --build --preset native
+      ctest --preset native
+      native_done=true
+      ;;
+    *)
+      cmake --preset "$preset"
+      cmake --build --preset "$preset"
+      ctest --preset "$preset"
+      ;;
+  esac
+done
+
+# Asked for the Windows build alone: its end-to-end tests still need their native driver.
+if $with_windows && ! $native_done; then
+  cmake --preset native "${native_options[@]}"
+  cmake --build --preset native --target wine_end_to_end_tests
+  ctest --preset native -L wine_end_to_end
+fi
