@@ -53,7 +53,7 @@ if $windows; then
 
   # A wine prefix of the demo's own, where the disc folder is drive D:, a CD-ROM.
   export WINEPREFIX=$PWD/build/windows/demo/wine-prefix WINEDEBUG=-all
-  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init
+  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
   ln -sfn "$windows_disc" "$WINEPREFIX/dosdevices/d:"
   wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null
   wineserver --wait

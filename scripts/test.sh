@@ -23,8 +23,8 @@ run_windows_tests() {
   cmake --preset windows
   cmake --build --preset windows
   export WINEPREFIX="$windows_build_dir/wine-prefix" WINEDEBUG=-all
-  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init
   trap 'wineserver -k 2>/dev/null || true' EXIT
+  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
   xvfb-run -a -n 91 -s "-screen 0 1024x768x24" ctest --preset windows
   wineserver -k 2>/dev/null || true
   trap - EXIT

@@ -1,10 +1,14 @@
 // The Windows build's JPEG decoder: the Windows Imaging Component, which every Windows (and
 // wine) has, in place of libjpeg-turbo. It gives the same pixel layout as the libjpeg reader.
 
+// clang-format off
 #include <windows.h>
 #include <wincodec.h>
+// clang-format on
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "pictures/jpeg_reader.h"
@@ -49,8 +53,49 @@ class TComScope {
 
 [[noreturn]] void Fail(const char* Step, HRESULT Result) {
   char Code[16];
-  wsprintfA(Code, "%08lX", static_cast<unsigned long>(Result));
+  std::snprintf(Code, sizeof Code, "%08lX", static_cast<unsigned long>(Result));
   throw EInvalidPicture(std::string("JPEG error: ") + Step + " (0x" + Code + ")");
+}
+
+struct TFrameSize {
+  std::uint32_t Width = 0;
+  std::uint32_t Height = 0;
+};
+
+std::uint32_t BigEndian16(const std::uint8_t* Bytes) {
+  return static_cast<std::uint32_t>(Bytes[0] << 8 | Bytes[1]);
+}
+
+// The picture's size as its frame header gives it, found by walking the segments from the
+// start of the file to the first frame header, as libjpeg reads them (stray bytes between
+// segments are skipped). Nothing when there is no frame header before the first scan. WIC's
+// own size comes too late to protect memory: some decoders (wine's) decode the whole picture
+// as soon as they are initialised.
+std::optional<TFrameSize> FrameSize(std::span<const std::uint8_t> Data) {
+  if (Data.size() < 2 || Data[0] != 0xFF || Data[1] != 0xD8) return std::nullopt;
+  std::size_t At = 2;
+  for (;;) {
+    while (At < Data.size() && Data[At] != 0xFF) ++At;
+    while (At < Data.size() && Data[At] == 0xFF) ++At;  // fill bytes
+    if (At >= Data.size()) return std::nullopt;
+    const std::uint8_t Marker = Data[At++];
+    // Markers without a segment: stuffing, TEM, the restarts, SOI.
+    if (Marker == 0x00 || Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD8)) continue;
+    // The end of the picture, or the first scan: no frame header came first.
+    if (Marker == 0xD9 || Marker == 0xDA) return std::nullopt;
+    if (At + 2 > Data.size()) return std::nullopt;
+    const std::uint32_t Length = BigEndian16(Data.data() + At);
+    // SOF0 to SOF15, without DHT (C4), JPG (C8) and DAC (CC).
+    const bool Frame =
+        Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
+    if (Frame) {
+      // Length (2), precision (1), height (2), width (2).
+      if (Length < 7 || At + 7 > Data.size()) return std::nullopt;
+      return TFrameSize{BigEndian16(Data.data() + At + 5), BigEndian16(Data.data() + At + 3)};
+    }
+    if (Length < 2) return std::nullopt;
+    At += Length;
+  }
 }
 
 void Check(HRESULT Result, const char* Step) {
@@ -61,6 +106,9 @@ void Check(HRESULT Result, const char* Step) {
 
 TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   if (Data.size() > MAXDWORD) throw EInvalidPicture("JPEG error: the file is too large");
+  if (const std::optional<TFrameSize> Size = FrameSize(Data)) {
+    CheckPictureSize(Size->Width, Size->Height);
+  }
   TComScope Com;
   TComPointer<IWICImagingFactory> Factory;
   Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -69,9 +117,9 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   TComPointer<IWICStream> Stream;
   Check(Factory->CreateStream(Stream.Receive()), "no stream");
   // The stream only reads the bytes; WIC's interface takes them as writable.
-  Check(Stream->InitializeFromMemory(const_cast<BYTE*>(Data.data()),
-                                     static_cast<DWORD>(Data.size())),
-        "no stream");
+  Check(
+      Stream->InitializeFromMemory(const_cast<BYTE*>(Data.data()), static_cast<DWORD>(Data.size())),
+      "no stream");
   // The JPEG decoder itself, not one chosen by content: a file named as a JPEG picture that
   // holds something else is refused, as libjpeg refuses it.
   TComPointer<IWICBitmapDecoder> Decoder;
@@ -83,7 +131,7 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   UINT Width = 0;
   UINT Height = 0;
   Check(Frame->GetSize(&Width, &Height), "no image size");
-  // Checked before anything is allocated for the pixels.
+  // Checked again on what the decoder found, before anything is allocated for the pixels here.
   CheckPictureSize(Width, Height);
 
   TComPointer<IWICFormatConverter> Converter;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/profile_text.h"
+
 namespace launcher::support {
 
 namespace {
@@ -183,25 +185,6 @@ std::string ApplyWrite(std::string_view Content, std::string_view Section, std::
   Out.append("[").append(Section).append("]").append(Newline);
   Out.append(Key).append("=").append(Value).append(Newline);
   return Out;
-}
-
-// Names and values that the file format cannot hold without changing other lines or reading
-// back differently are refused rather than written:
-// - a line break or NUL anywhere would split the line or cut it short;
-// - '=' in a key would move the key/value split;
-// - a key starting with ';' or '[' would read back as a comment or a section line;
-// - an empty key is no key line at all;
-// - ']' in a section would end the section name early.
-bool CanStore(std::string_view Section, std::string_view Key, std::string_view Value) {
-  constexpr std::string_view kLineBreaking{"\r\n\0", 3};
-  if (Section.find_first_of(kLineBreaking) != std::string_view::npos) return false;
-  if (Key.find_first_of(kLineBreaking) != std::string_view::npos) return false;
-  if (Value.find_first_of(kLineBreaking) != std::string_view::npos) return false;
-  if (Section.find(']') != std::string_view::npos) return false;
-  if (Key.find('=') != std::string_view::npos) return false;
-  const std::string_view TrimmedKey = TrimBlanks(Key);
-  if (TrimmedKey.empty() || TrimmedKey.front() == ';' || TrimmedKey.front() == '[') return false;
-  return true;
 }
 
 class TFd {
@@ -379,7 +362,7 @@ std::optional<std::string> TIniFileStore::ReadString(const std::string& Section,
 bool TIniFileStore::WriteString(const std::string& Section, const std::string& Key,
                                 const std::string& Value) {
   try {
-    if (!CanStore(Section, Key, Value)) return false;
+    if (!CanStoreInProfile(Section, Key, Value)) return false;
     const TFd Lock = AcquireLock(FPath, LOCK_EX);
     if (!Lock.IsOpen()) return false;
     // Read under the lock so another launcher's write that just landed is kept.

@@ -1,0 +1,72 @@
+#include "platform/win32/win32_profile_store.h"
+
+#include <string_view>
+
+#include "platform/win32/windows_api.h"
+#include "support/profile_text.h"
+
+namespace launcher::platform::win32 {
+
+namespace {
+
+// Beyond this a value is taken as unreadable rather than held in memory.
+constexpr DWORD MaxValueLength = 64 * 1024 * 1024;
+
+// The longest text the system's profile functions take: they turn it into a counted UTF-16
+// string, which holds 32766 characters and its end. Longer text is not stored (wine even
+// crashes on it), and a write said to succeed would be lost.
+constexpr std::size_t MaxTextLength = 32766;
+
+bool Passable(std::string_view Text) {
+  return Text.size() <= MaxTextLength && Text.find('\0') == std::string_view::npos;
+}
+
+// Two defaults no value can equal at once: when both reads give their own default back, the
+// key is not there. Neither ends in a blank, which the system would cut.
+constexpr const char* FirstDefault = "\x01missing";
+constexpr const char* SecondDefault = "\x02missing";
+
+bool CanStore(std::string_view Section, std::string_view Key, std::string_view Value) {
+  return Passable(Section) && Passable(Key) && Passable(Value) &&
+         support::CanStoreInProfile(Section, Key, Value);
+}
+
+// The value, or the default when the key is missing; nothing when the value is too long.
+std::optional<std::string> Read(const std::string& Section, const std::string& Key,
+                                const char* Default) {
+  std::string Buffer(256, '\0');
+  for (;;) {
+    const DWORD Size = static_cast<DWORD>(Buffer.size());
+    const DWORD Length = GetPrivateProfileStringA(
+        Section.c_str(), Key.c_str(), Default, Buffer.data(), Size, TWin32ProfileStore::FileName);
+    // A value cut to fit comes back Size - 1 long; one of exactly that length is read again in
+    // a larger buffer to tell.
+    if (Length + 1 < Size) {
+      Buffer.resize(Length);
+      return Buffer;
+    }
+    if (Size >= MaxValueLength) return std::nullopt;
+    Buffer.assign(static_cast<std::size_t>(Size) * 2, '\0');
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> TWin32ProfileStore::ReadString(const std::string& Section,
+                                                          const std::string& Key) {
+  // A name cut at a NUL would read another key.
+  if (!Passable(Section) || !Passable(Key)) return std::nullopt;
+  std::optional<std::string> Value = Read(Section, Key, FirstDefault);
+  if (!Value || *Value != FirstDefault) return Value;
+  Value = Read(Section, Key, SecondDefault);
+  if (!Value || *Value == SecondDefault) return std::nullopt;
+  return Value;
+}
+
+bool TWin32ProfileStore::WriteString(const std::string& Section, const std::string& Key,
+                                     const std::string& Value) {
+  if (!CanStore(Section, Key, Value)) return false;
+  return WritePrivateProfileStringA(Section.c_str(), Key.c_str(), Value.c_str(), FileName) != 0;
+}
+
+}  // namespace launcher::platform::win32

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/profile_store.h"
+
+namespace launcher::platform::win32 {
+
+// Zelk_Run.ini through the system's profile functions. The file is named without a folder, so
+// the system keeps it in the Windows folder, one file for every launcher of the machine.
+//
+// Writes refuse what the file could not hold as one key line that reads back, as the storage
+// file of the other platforms does: a line break or a NUL in any name or in the value, a key
+// holding '=' or starting with ';' or '[', an empty key, a section holding ']'. The system
+// would write such text as it is, and the lines it makes would read as other keys. Names and
+// values longer than 32766 characters are refused too: the system cannot take them.
+class TWin32ProfileStore final : public TProfileStore {
+ public:
+  static constexpr const char* FileName = "Zelk_Run.ini";
+
+  // Values of any length the file holds; a key with an empty value reads as empty, a missing
+  // one as nothing.
+  std::optional<std::string> ReadString(const std::string& Section,
+                                        const std::string& Key) override;
+  bool WriteString(const std::string& Section, const std::string& Key,
+                   const std::string& Value) override;
+};
+
+}  // namespace launcher::platform::win32
