@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ std::vector<char*> Pointers(std::vector<std::string>& Texts) {
                               const char* Directory, int LogDescriptor,
                               const std::vector<int>& Keep) {
   ::setpgid(0, 0);
+  // A test program killed by the runner's time-out takes its servers and launchers with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // Ignored signals stay ignored across exec: the child gets the defaults whatever the runner set.
   ::signal(SIGPIPE, SIG_DFL);
   ::signal(SIGTERM, SIG_DFL);

@@ -38,7 +38,7 @@ std::string Button(const std::string& Name, const std::string& Picture, TScreenP
          ".TOP=" + std::to_string(Centre.Y - ButtonHeight / 2 - TMenuDisc::Top) + "\n";
 }
 
-std::string Script() {
+std::string Script(const std::string& ToolProgram) {
   const auto Number = [](int Value) { return std::to_string(Value); };
   return "// The desktop tests' menu: one shaped window, five buttons, an installed tool.\n"
          "[AutoCreate]\n"
@@ -70,7 +70,9 @@ std::string Script() {
          "NEWAPPLICATION TOOL\n"
          "TOOL.UNIQUEFILENAME=\"tool.id\"\n"
          "TOOL.UNIQUENUMBER=\"7\"\n"
-         "TOOL.FILETORUN=\"tool.sh\"\n"
+         "TOOL.FILETORUN=" +
+         ScriptString(ToolProgram) +
+         "\n"
          "TOOL.FILETORUNPARAMETERS=" +
          ScriptString(TMenuDisc::ToolParameters) +
          "\n"
@@ -120,14 +122,14 @@ const std::string TMenuDisc::ToolParameters =
 const std::vector<std::string> TMenuDisc::ToolArguments = {
     "first", "two words", "say\"hi\"", "back\\\\slash", "end\\", ""};
 
-TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram)
-    : ToolFolder(Sandbox.Root() / "Installed Tool"), ToolRecord(Sandbox.Root() / "tool.txt") {
-  const fs::path Disc = Sandbox.Disc();
-  WriteFile(Disc / "launcher.kdm", Script());
+TMenuDisc::TMenuDisc(const TPlace& Place, const fs::path& KdmProgram)
+    : ToolFolder(Place.ToolFolder), ToolRecord(Place.ToolRecord) {
+  const fs::path& Disc = Place.Disc;
+  WriteFile(Disc / "launcher.kdm", Script(Place.ToolProgram));
   WriteFile(Disc / "mask.bmp",
             BmpOf(Picture(Width, Height, White, {{0, 0, CutAway, CutAway, Black}})));
   RunKdm(KdmProgram, {"shape", (Disc / "mask.bmp").string(), (Disc / "menu.rgn").string()},
-         Sandbox.LogFolder() / "kdm-shape.log");
+         Place.LogFolder / "kdm-shape.log");
   WriteFile(Disc / "back.bmp", BmpOf(Picture(Width, Height, Background)));
   WriteFile(Disc / "hover1.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, HoverColour)));
   WriteFile(Disc / "hover2.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, HoveredColour)));
@@ -139,15 +141,35 @@ TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram
   WriteFile(Disc / Document, std::string("A document of the disc.\n"));
 
   // The installed copy: found through its record, so that no search of the computer runs.
-  fs::create_directory(ToolFolder);
+  fs::create_directories(ToolFolder);
   WriteFile(ToolFolder / "tool.id", std::string());
-  WriteRecordingProgram(ToolFolder / "tool.sh", ToolRecord);
-  const std::optional<std::string> UniqueFile =
-      TLauncherSandbox::WindowsPath(ToolFolder / "tool.id");
-  if (UniqueFile) {
-    WriteFile(Sandbox.StorageFile(), "[Apps]\r\nE2E-7=" + *UniqueFile + "\r\n");
+  if (Place.ToolWindowsFolder) {
+    WriteFile(Place.StorageFile, "[Apps]\r\nE2E-7=" + *Place.ToolWindowsFolder + "\\tool.id\r\n");
     ToolRecorded = true;
   }
+}
+
+namespace {
+
+TMenuDisc::TPlace LinuxPlace(const TLauncherSandbox& Sandbox) {
+  TMenuDisc::TPlace Place;
+  Place.Disc = Sandbox.Disc();
+  Place.LogFolder = Sandbox.LogFolder();
+  Place.StorageFile = Sandbox.StorageFile();
+  Place.ToolFolder = Sandbox.Root() / "Installed Tool";
+  // The folder must exist for its file system, and so its drive, to be known.
+  fs::create_directory(Place.ToolFolder);
+  Place.ToolWindowsFolder = TLauncherSandbox::WindowsPath(Place.ToolFolder);
+  Place.ToolProgram = "tool.sh";
+  Place.ToolRecord = Sandbox.Root() / "tool.txt";
+  return Place;
+}
+
+}  // namespace
+
+TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram)
+    : TMenuDisc(LinuxPlace(Sandbox), KdmProgram) {
+  WriteRecordingProgram(ToolFolder / "tool.sh", ToolRecord);
 }
 
 }  // namespace launcher::end_to_end

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,15 +57,36 @@ struct TMenuDisc {
   // The document that the document button opens, in the disc folder.
   static constexpr const char* Document = "read me.txt";
 
-  // Writes the disc into the sandbox's disc folder (the shape through `kdm shape` of
-  // KdmProgram), the installed program with its installation record in the storage file.
-  explicit TMenuDisc(const TLauncherSandbox& Sandbox, const std::filesystem::path& KdmProgram);
+  // Where one desktop keeps the disc and the installed program, and how its launcher names
+  // them.
+  struct TPlace {
+    std::filesystem::path Disc;
+    std::filesystem::path LogFolder;
+    std::filesystem::path StorageFile;
+    // The installed program's host folder, created with the disc, and the Windows path by
+    // which the launcher finds it; without one no installation record is written.
+    std::filesystem::path ToolFolder;
+    std::optional<std::string> ToolWindowsFolder;
+    // The installed program's file name in that folder (the script's FILETORUN), and the file
+    // in which that program records what it was started with.
+    std::string ToolProgram;
+    std::filesystem::path ToolRecord;
+  };
+
+  // Writes the disc into Place's disc folder (the shape through `kdm shape` of KdmProgram) and
+  // the unique file of the installed program with its installation record in the storage file.
+  // The program itself is the caller's to put into the tool folder.
+  TMenuDisc(const TPlace& Place, const std::filesystem::path& KdmProgram);
+
+  // The Linux desktop's disc: in the sandbox's disc folder, with a recording shell script as
+  // the installed program.
+  TMenuDisc(const TLauncherSandbox& Sandbox, const std::filesystem::path& KdmProgram);
 
   // The installed program's folder, and the record of what it was started with.
   std::filesystem::path ToolFolder;
   std::filesystem::path ToolRecord;
   // Whether its installation record could be written: it needs the Windows path of the
-  // folder, which is known only on the root file system.
+  // folder, which is not known for every host folder.
   bool ToolRecorded = false;
 };
 

@@ -1,0 +1,98 @@
+#include "wine_sandbox.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "prefix_template.h"
+
+namespace launcher::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* ToolFolderName = "Installed Tool";
+
+std::string ReadText(const fs::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::ostringstream Text;
+  Text << In.rdbuf();
+  return Text.str();
+}
+
+void RequireFile(const fs::path& Path, const char* What) {
+  if (!fs::is_regular_file(Path))
+    throw std::runtime_error(std::string(What) + " " + Path.string() +
+                             " is missing: build the windows preset first");
+}
+
+}  // namespace
+
+TWineSandbox::TWineSandbox(const fs::path& LauncherProgram, const fs::path& RecordingProgram,
+                           const fs::path& PrefixTemplate)
+    : FRecordingProgram(RecordingProgram) {
+  RequireFile(LauncherProgram, "the Windows launcher");
+  RequireFile(RecordingProgram, "the Windows recording program");
+  std::string Pattern = (fs::temp_directory_path() / "launcher-wine-e2e-XXXXXX").string();
+  if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  FRoot = fs::canonical(Pattern);
+  try {
+    for (const char* Folder : {"home", "disc", "logs"}) fs::create_directory(FRoot / Folder);
+    fs::copy_file(LauncherProgram, Disc() / "Launcher.exe");
+    FPrefix = std::make_unique<TWinePrefix>(PrefixTemplate, FRoot / "prefix", FRoot / "home",
+                                            LogFolder());
+    FPrefix->MapDrive('d', Disc());
+    const fs::path Opener = FPrefix->DriveC() / DocumentOpenerFolder;
+    fs::create_directory(Opener);
+    fs::copy_file(RecordingProgram, Opener / DocumentOpenerProgram);
+  } catch (...) {
+    FPrefix.reset();
+    std::error_code Ignored;
+    fs::remove_all(FRoot, Ignored);
+    throw;
+  }
+}
+
+TWineSandbox::~TWineSandbox() {
+  FPrefix.reset();
+  std::error_code Ignored;
+  fs::remove_all(FRoot, Ignored);
+}
+
+fs::path TWineSandbox::OpenedDocuments() const {
+  return (FPrefix->DriveC() / DocumentOpenerFolder / DocumentOpenerProgram)
+      .replace_extension(".txt");
+}
+
+TMenuDisc::TPlace TWineSandbox::MenuDiscPlace() {
+  TMenuDisc::TPlace Place;
+  Place.Disc = Disc();
+  Place.LogFolder = LogFolder();
+  Place.StorageFile = StorageFile();
+  Place.ToolFolder = FPrefix->DriveC() / ToolFolderName;
+  Place.ToolWindowsFolder = std::string("C:\\") + ToolFolderName;
+  Place.ToolProgram = "tool.exe";
+  // The recording program writes its record beside itself, named after itself.
+  Place.ToolRecord = Place.ToolFolder / "tool.txt";
+  fs::create_directories(Place.ToolFolder);
+  fs::copy_file(FRecordingProgram, Place.ToolFolder / Place.ToolProgram);
+  return Place;
+}
+
+std::unique_ptr<TChildProcess> TWineSandbox::StartLauncher(
+    const std::string& DisplayName, const std::vector<std::string>& Arguments) {
+  return FPrefix->Start(LauncherWindowsPath, Arguments, DisplayName, Disc(),
+                        LogFolder() / ("launcher-" + std::to_string(++FLaunchers) + ".log"));
+}
+
+std::string TWineSandbox::Logs() const {
+  std::string Text;
+  for (const fs::directory_entry& Entry : fs::directory_iterator(LogFolder())) {
+    Text += "--- " + Entry.path().filename().string() + ":\n" + ReadText(Entry.path());
+  }
+  return Text;
+}
+
+}  // namespace launcher::end_to_end
