@@ -24,7 +24,13 @@ run_windows_tests() {
   cmake --build --preset windows
   export WINEPREFIX="$windows_build_dir/wine-prefix" WINEDEBUG=-all
   trap 'wineserver -k 2>/dev/null || true' EXIT
-  [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
+  if [ ! -d "$WINEPREFIX/drive_c" ]; then
+    wineboot --init >/dev/null 2>&1
+    # No window manager on the tests' display: without this wine waits 2 s for one at every
+    # hide of a window it would hand over.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+    wineserver --wait
+  fi
   xvfb-run -a -n 91 -s "-screen 0 1024x768x24" ctest --preset windows
   wineserver -k 2>/dev/null || true
   trap - EXIT
