@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "pictures/changed_pixels.h"
 #include "platform/gtk/gtk_application.h"
 #include "platform/gtk/gtk_desktop.h"
 #include "platform/gtk/region_shape.h"
@@ -325,42 +326,16 @@ void TGtkWindow::Paint(const TPixelImage& Image, std::int32_t X, std::int32_t Y)
   if (FReleased || !FSurface || Image.Pixels == nullptr || Image.Width <= 0 || Image.Height <= 0) {
     return;
   }
-  const pictures::TRect Target =
-      pictures::Intersect(pictures::TRect::FromSize(X, Y, Image.Width, Image.Height), FArea);
-  if (Target.Empty()) return;
   cairo_surface_t* Surface = FSurface.get();
   cairo_surface_flush(Surface);
-  unsigned char* Data = cairo_image_surface_get_data(Surface);
-  const auto Stride = static_cast<std::size_t>(cairo_image_surface_get_stride(Surface));
-  const auto Width = static_cast<std::size_t>(Target.Width());
-  // Only the pixels that differ from what the window shows are copied and drawn again: a
-  // frame in which one button glows sends the X server that button, not the whole window.
-  std::int64_t ChangedLeft = Target.Right;
-  std::int64_t ChangedRight = Target.Left;
-  std::int64_t ChangedTop = Target.Bottom;
-  std::int64_t ChangedBottom = Target.Top;
-  for (std::int64_t Row = Target.Top; Row < Target.Bottom; ++Row) {
-    const std::uint32_t* From =
-        Image.Pixels + static_cast<std::size_t>(Row - Y) * static_cast<std::size_t>(Image.Width) +
-        static_cast<std::size_t>(Target.Left - X);
-    auto* To = reinterpret_cast<std::uint32_t*>(
-        Data + static_cast<std::size_t>(Row - FArea.Top) * Stride +
-        static_cast<std::size_t>(Target.Left - FArea.Left) * sizeof(std::uint32_t));
-    if (std::memcmp(To, From, Width * sizeof(std::uint32_t)) == 0) continue;
-    std::size_t First = 0;
-    while (To[First] == From[First]) ++First;
-    std::size_t Last = Width;
-    while (To[Last - 1] == From[Last - 1]) --Last;
-    std::memcpy(To + First, From + First, (Last - First) * sizeof(std::uint32_t));
-    ChangedLeft = std::min(ChangedLeft, Target.Left + static_cast<std::int64_t>(First));
-    ChangedRight = std::max(ChangedRight, Target.Left + static_cast<std::int64_t>(Last));
-    ChangedTop = std::min(ChangedTop, Row);
-    ChangedBottom = Row + 1;
-  }
-  if (ChangedTop >= ChangedBottom) return;
-  const pictures::TRect Changed =
-      pictures::TRect{ChangedLeft, ChangedTop, ChangedRight, ChangedBottom}.Offset(-FArea.Left,
-                                                                                   -FArea.Top);
+  // Only the pixels that differ from what the window shows are copied and drawn again.
+  const pictures::TPixelSurface Target{
+      cairo_image_surface_get_data(Surface),
+      static_cast<std::size_t>(cairo_image_surface_get_stride(Surface)), FArea};
+  const pictures::TRect Copied =
+      pictures::CopyChangedPixels(Target, {Image.Pixels, Image.Width, Image.Height, X, Y});
+  if (Copied.Empty()) return;
+  const pictures::TRect Changed = Copied.Offset(-FArea.Left, -FArea.Top);
   const auto Left = static_cast<int>(Changed.Left);
   const auto Top = static_cast<int>(Changed.Top);
   const auto ChangedWidth = static_cast<int>(Changed.Width());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pictures/changed_pixels.h"
 #include "platform/named_mutex.h"
 
 namespace launcher::platform::win32 {
@@ -86,34 +87,14 @@ bool TWin32Picture::SetArea(const pictures::TRect& Area) {
 }
 
 pictures::TRect TWin32Picture::Copy(const TPixelImage& Image, std::int32_t X, std::int32_t Y) {
-  if (Image.Pixels == nullptr || Image.Width <= 0 || Image.Height <= 0) return {};
   TSurface& Surface = *FSurface;
-  const pictures::TRect Target =
-      pictures::Intersect(pictures::TRect::FromSize(X, Y, Image.Width, Image.Height), Surface.Area);
-  if (Target.Empty() || Surface.Bits == nullptr) return {};
+  if (Surface.Bits == nullptr) return {};
   // Drawing from the bitmap may still be queued: it must see the pixels it was given.
   GdiFlush();
-  const auto Width = static_cast<std::size_t>(Target.Width());
-  // Only the pixels that differ from what the window shows are copied and drawn again: a
-  // frame in which one button glows draws that button, not the whole window.
-  pictures::TRect Changed{Target.Right, Target.Bottom, Target.Left, Target.Top};
-  for (std::int64_t Row = Target.Top; Row < Target.Bottom; ++Row) {
-    const std::uint32_t* From =
-        Image.Pixels + static_cast<std::size_t>(Row - Y) * static_cast<std::size_t>(Image.Width) +
-        static_cast<std::size_t>(Target.Left - X);
-    std::uint32_t* To = Surface.Row(Row) + (Target.Left - Surface.Area.Left);
-    if (std::memcmp(To, From, Width * sizeof(std::uint32_t)) == 0) continue;
-    std::size_t First = 0;
-    while (To[First] == From[First]) ++First;
-    std::size_t Last = Width;
-    while (To[Last - 1] == From[Last - 1]) --Last;
-    std::memcpy(To + First, From + First, (Last - First) * sizeof(std::uint32_t));
-    Changed.Left = std::min(Changed.Left, Target.Left + static_cast<std::int64_t>(First));
-    Changed.Right = std::max(Changed.Right, Target.Left + static_cast<std::int64_t>(Last));
-    Changed.Top = std::min(Changed.Top, Row);
-    Changed.Bottom = Row + 1;
-  }
-  return Changed.Empty() ? pictures::TRect{} : Changed;
+  const pictures::TPixelSurface Target{
+      reinterpret_cast<std::uint8_t*>(Surface.Bits),
+      static_cast<std::size_t>(Surface.Area.Width()) * sizeof(std::uint32_t), Surface.Area};
+  return pictures::CopyChangedPixels(Target, {Image.Pixels, Image.Width, Image.Height, X, Y});
 }
 
 void TWin32Picture::Draw(HDC Target, const RECT& Clip) const {
