@@ -224,6 +224,13 @@ LRESULT CALLBACK TWin32Application::ApplicationProcedure(HWND Window, UINT Messa
     Self->Terminate();
     return 0;
   }
+  // A window with a caption is held to a least size, where it would show as a caption bar in
+  // the middle of the screen: this one keeps its size of nothing.
+  if (Message == WM_GETMINMAXINFO) {
+    auto* Limits = reinterpret_cast<MINMAXINFO*>(LParam);
+    Limits->ptMinTrackSize = POINT{0, 0};
+    return 0;
+  }
   return DefWindowProcA(Window, Message, WParam, LParam);
 }
 
