@@ -1,7 +1,9 @@
-// The start page on Windows: the shell's "open" of the document, hidden, without parameters or
-// working folder. ShellExecuteA returns once the handler has the request.
-#include <windows.h>
+// The start page on Windows: the shell's "Open" of the document, hidden, with empty parameters
+// and working folder, and no owner window. ShellExecuteA returns once the handler has the
+// request.
+#include <objbase.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 
@@ -11,7 +13,10 @@ namespace launcher::indexopener {
 
 void OpenWithDefaultHandler(std::string_view Document) noexcept {
   const std::string File(Document);
-  ShellExecuteA(nullptr, "open", File.c_str(), nullptr, nullptr, SW_HIDE);
+  // The shell may hand the request to extensions that need COM on this thread.
+  const HRESULT Com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  ShellExecuteA(nullptr, "Open", File.c_str(), "", "", SW_HIDE);
+  if (SUCCEEDED(Com)) CoUninitialize();
 }
 
 }  // namespace launcher::indexopener
