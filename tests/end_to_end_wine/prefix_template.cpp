@@ -46,17 +46,26 @@ fs::path Sibling(const fs::path& Folder, const std::string& Suffix) {
   return Folder.parent_path() / (Folder.filename().string() + Suffix);
 }
 
+// The open command of a handler: the program Name in C:\Folder, given the document.
+std::string OpenCommand(const char* Folder, const char* Name) {
+  return std::string("\"C:\\") + Folder + "\\" + Name + "\" \"%1\"";
+}
+
 // The registry settings of the template, as arguments of `wine reg add`.
 std::vector<std::vector<std::string>> RegistrySettings() {
-  const std::string Opener =
-      std::string("\"C:\\") + DocumentOpenerFolder + "\\" + DocumentOpenerProgram + "\" \"%1\"";
   return {
       {"HKLM\\Software\\Wine\\Drives", "/v", "d:", "/d", "cdrom"},
       {"HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0"},
       // No window manager runs: wine would wait in vain for one to withdraw a hidden window.
       {"HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N"},
       {"HKCR\\.txt", "/ve", "/d", "txtfile"},
-      {"HKCR\\txtfile\\shell\\open\\command", "/ve", "/d", Opener},
+      {"HKCR\\txtfile\\shell\\open\\command", "/ve", "/d",
+       OpenCommand(DocumentOpenerFolder, DocumentOpenerProgram)},
+      // wine's own prefix knows the class htmlfile (its browser, which would hand the page to
+      // the host's) but maps no extension to it.
+      {"HKCR\\.html", "/ve", "/d", "htmlfile"},
+      {"HKCR\\htmlfile\\shell\\open\\command", "/ve", "/d",
+       OpenCommand(PageOpenerFolder, PageOpenerProgram)},
   };
 }
 

@@ -8,12 +8,14 @@ namespace launcher::end_to_end {
 // set up for the tests: drive D: is a CD-ROM drive (each copy points it at its own disc
 // folder); a crashing program shows no crash dialog; no window is left to a window manager
 // (none runs, and wine would wait for one whenever a window hides); documents ending in .txt
-// open with the recording program C:\Document Opener\opener.exe, which each copy puts there;
-// the user's folders are plain folders of the prefix instead of links to the home folder.
-// Drive Z: (the host's root) is removed, so that a launcher sees only C: and its disc and no
-// search of a drive walks the host.
+// open with the recording program C:\Document Opener\opener.exe and those ending in .html with
+// the recording program C:\Page Opener\browser.exe, which each copy puts there; the user's folders
+// are plain folders of the prefix instead of links to the home folder. Drive Z: (the host's root)
+// is removed, so that a launcher sees only C: and its disc and no search of a drive walks the host.
 inline constexpr const char* DocumentOpenerFolder = "Document Opener";  // in C:
 inline constexpr const char* DocumentOpenerProgram = "opener.exe";
+inline constexpr const char* PageOpenerFolder = "Page Opener";  // in C:
+inline constexpr const char* PageOpenerProgram = "browser.exe";
 
 // Copies the template at Folder to the new folder To, making the template first when it is
 // missing (test programs started together make it once: the others wait on a lock beside it).

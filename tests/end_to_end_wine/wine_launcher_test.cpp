@@ -13,6 +13,7 @@
 #include "menu_disc.h"
 #include "pictures/png_writer.h"
 #include "pointer.h"
+#include "program_record.h"
 #include "scripts/disc_builder.h"
 #include "wait_until.h"
 #include "wine_sandbox.h"
@@ -39,22 +40,6 @@ std::string Joined(const std::vector<std::string>& Lines) {
   std::string Text;
   for (const std::string& Line : Lines) Text += "[" + Line + "] ";
   return Text;
-}
-
-// What the recording program wrote: the folder it ran in, its command line, its arguments.
-struct TRecord {
-  std::string Folder;
-  std::string CommandLine;
-  std::vector<std::string> Arguments;
-};
-
-TRecord ReadRecord(const fs::path& Path) {
-  std::vector<std::string> Lines = ReadLines(Path);
-  TRecord Record;
-  if (!Lines.empty()) Record.Folder = Lines[0];
-  if (Lines.size() > 1) Record.CommandLine = Lines[1];
-  if (Lines.size() > 2) Record.Arguments.assign(Lines.begin() + 2, Lines.end());
-  return Record;
 }
 
 class WineLauncherTest : public ::testing::Test {
@@ -117,10 +102,10 @@ class WineLauncherTest : public ::testing::Test {
   }
 
   // Waits until the recording program has written Path and reads it.
-  ::testing::AssertionResult Recorded(const fs::path& Path, TRecord& Record) {
+  ::testing::AssertionResult Recorded(const fs::path& Path, TProgramRecord& Record) {
     if (!WaitUntil([&] { return fs::exists(Path); }))
       return ::testing::AssertionFailure() << "no record " << Path << ": the program did not run";
-    Record = ReadRecord(Path);
+    Record = ReadProgramRecord(Path);
     return ::testing::AssertionSuccess();
   }
 
@@ -200,7 +185,7 @@ TEST_F(WineLauncherTest, AClickStoresTheScriptsValueInTheWindowsFoldersStorageFi
 TEST_F(WineLauncherTest, AClickStartsTheInstalledProgramInItsFolderWithItsParameters) {
   ASSERT_NO_FATAL_FAILURE(StartMenu());
   Pointer.ClickAt(TMenuDisc::RunButton.X, TMenuDisc::RunButton.Y);
-  TRecord Record;
+  TProgramRecord Record;
   ASSERT_TRUE(Recorded(Disc.ToolRecord, Record));
   EXPECT_EQ(Record.Folder, "C:\\Installed Tool");
   // The parameters reach the program as the script wrote them, after its own name.
@@ -215,7 +200,7 @@ TEST_F(WineLauncherTest, AClickStartsTheInstalledProgramInItsFolderWithItsParame
 TEST_F(WineLauncherTest, AClickOpensTheDocumentWithItsHandlerInTheLaunchersFolder) {
   ASSERT_NO_FATAL_FAILURE(StartMenu());
   Pointer.ClickAt(TMenuDisc::DocumentButton.X, TMenuDisc::DocumentButton.Y);
-  TRecord Record;
+  TProgramRecord Record;
   ASSERT_TRUE(Recorded(Sandbox.OpenedDocuments(), Record)) << "the handler of .txt did not run";
   EXPECT_EQ(Record.Folder, "D:\\");
   EXPECT_EQ(Record.Arguments, (std::vector<std::string>{std::string("D:\\") + TMenuDisc::Document}))

@@ -9,9 +9,16 @@ namespace launcher::end_to_end {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The first program of a copy starts wine's services, slow on a loaded machine.
+constexpr std::chrono::seconds RegistryTimeout{60};
+
+}  // namespace
+
 TWinePrefix::TWinePrefix(const fs::path& Template, fs::path Folder, fs::path Home,
                          const fs::path& LogFolder)
-    : FFolder(std::move(Folder)), FHome(std::move(Home)) {
+    : FFolder(std::move(Folder)), FHome(std::move(Home)), FLogFolder(LogFolder) {
   CopyPrefixTemplate(Template, FFolder);
   FServer = std::make_unique<TWineServer>(FFolder, WineEnvironment(FFolder, FHome),
                                           LogFolder / "wineserver.log");
@@ -24,6 +31,11 @@ void TWinePrefix::MapDrive(char Letter, const fs::path& HostFolder) {
   std::error_code Ignored;
   fs::remove(Link, Ignored);
   fs::create_directory_symlink(fs::absolute(HostFolder), Link);
+}
+
+void TWinePrefix::DeleteRegistryKey(const std::string& Key) const {
+  RunToCompletion(WineProgram, {"reg", "delete", Key, "/f"}, WineEnvironment(FFolder, FHome),
+                  FLogFolder / "reg.log", RegistryTimeout);
 }
 
 std::unique_ptr<TChildProcess> TWinePrefix::Start(const std::string& WindowsPath,

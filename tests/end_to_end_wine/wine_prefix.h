@@ -32,6 +32,10 @@ class TWinePrefix {
   // Drive Letter (a lower-case letter) shows HostFolder; its kind comes from the registry.
   void MapDrive(char Letter, const std::filesystem::path& HostFolder);
 
+  // Removes the registry key Key (such as HKCR\.html) with everything below it; throws when
+  // wine's reg fails, which it also does when the key is missing.
+  void DeleteRegistryKey(const std::string& Key) const;
+
   // Starts the Windows program WindowsPath (such as D:\Launcher.exe) with Arguments on the X
   // display DisplayName, in the host folder WorkingDirectory; its output and wine's go to
   // LogFile.
@@ -48,6 +52,7 @@ class TWinePrefix {
  private:
   std::filesystem::path FFolder;
   std::filesystem::path FHome;
+  std::filesystem::path FLogFolder;
   std::unique_ptr<TWineServer> FServer;
 };
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "prefix_template.h"
 
@@ -44,9 +45,11 @@ TWineSandbox::TWineSandbox(const fs::path& LauncherProgram, const fs::path& Reco
     FPrefix = std::make_unique<TWinePrefix>(PrefixTemplate, FRoot / "prefix", FRoot / "home",
                                             LogFolder());
     FPrefix->MapDrive('d', Disc());
-    const fs::path Opener = FPrefix->DriveC() / DocumentOpenerFolder;
-    fs::create_directory(Opener);
-    fs::copy_file(RecordingProgram, Opener / DocumentOpenerProgram);
+    for (const auto& [Folder, Name] : {std::pair(DocumentOpenerFolder, DocumentOpenerProgram),
+                                       std::pair(PageOpenerFolder, PageOpenerProgram)}) {
+      fs::create_directory(FPrefix->DriveC() / Folder);
+      fs::copy_file(RecordingProgram, FPrefix->DriveC() / Folder / Name);
+    }
   } catch (...) {
     FPrefix.reset();
     std::error_code Ignored;
@@ -64,6 +67,10 @@ TWineSandbox::~TWineSandbox() {
 fs::path TWineSandbox::OpenedDocuments() const {
   return (FPrefix->DriveC() / DocumentOpenerFolder / DocumentOpenerProgram)
       .replace_extension(".txt");
+}
+
+fs::path TWineSandbox::OpenedPages() const {
+  return (FPrefix->DriveC() / PageOpenerFolder / PageOpenerProgram).replace_extension(".txt");
 }
 
 TMenuDisc::TPlace TWineSandbox::MenuDiscPlace() {

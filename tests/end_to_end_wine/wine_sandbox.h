@@ -14,7 +14,8 @@ namespace launcher::end_to_end {
 // Everything a Launcher.exe of one test touches, inside one new temporary folder: a home, the
 // logs, the disc folder with a copy of Launcher.exe, which the test's wine prefix shows as the
 // CD-ROM drive D:, and the prefix itself with the recording program as the handler of
-// documents. The folder goes with the object, the prefix's processes first.
+// documents and, as a program of another name, of web pages. The folder goes with the object, the
+// prefix's processes first.
 class TWineSandbox {
  public:
   // LauncherProgram and RecordingProgram are the Windows build's; PrefixTemplate is the folder
@@ -36,6 +37,8 @@ class TWineSandbox {
   // What the handler of documents recorded, once it has run: its folder, its command line,
   // then its arguments.
   std::filesystem::path OpenedDocuments() const;
+  // What the handler of .html files recorded, once it has run, in the same form.
+  std::filesystem::path OpenedPages() const;
 
   // Puts the installed program, a copy of the recording program, into C:\Installed Tool and
   // returns where the menu disc goes: the disc folder, and that program.

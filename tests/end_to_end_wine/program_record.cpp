@@ -1,0 +1,16 @@
+#include "program_record.h"
+
+#include "launcher_sandbox.h"
+
+namespace launcher::end_to_end {
+
+TProgramRecord ReadProgramRecord(const std::filesystem::path& Path) {
+  const std::vector<std::string> Lines = ReadLines(Path);
+  TProgramRecord Record;
+  if (!Lines.empty()) Record.Folder = Lines[0];
+  if (Lines.size() > 1) Record.CommandLine = Lines[1];
+  if (Lines.size() > 2) Record.Arguments.assign(Lines.begin() + 2, Lines.end());
+  return Record;
+}
+
+}  // namespace launcher::end_to_end
