@@ -98,13 +98,27 @@ std::optional<TFrameSize> FrameSize(std::span<const std::uint8_t> Data) {
   }
 }
 
+// A step of the system's own (the imaging component, its objects): its code helps whoever
+// looks at the machine.
 void Check(HRESULT Result, const char* Step) {
   if (FAILED(Result)) Fail(Step, Result);
+}
+
+bool StartsAsJpeg(std::span<const std::uint8_t> Data) {
+  return Data.size() >= 2 && Data[0] == 0xFF && Data[1] == 0xD8;
+}
+
+// A step that reads the file's bytes: a refusal is the file's fault, told in a disc author's
+// words.
+void CheckData(HRESULT Result) {
+  if (FAILED(Result)) throw EInvalidPicture("JPEG error: the picture data is damaged or cut short");
 }
 
 }  // namespace
 
 TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
+  // Every JPEG file starts so; the decoder sees only what may be one.
+  if (!StartsAsJpeg(Data)) throw EInvalidPicture("JPEG error: not a JPEG file");
   if (Data.size() > MAXDWORD) throw EInvalidPicture("JPEG error: the file is too large");
   if (const std::optional<TFrameSize> Size = FrameSize(Data)) {
     CheckPictureSize(Size->Width, Size->Height);
@@ -125,26 +139,24 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   TComPointer<IWICBitmapDecoder> Decoder;
   Check(Factory->CreateDecoder(GUID_ContainerFormatJpeg, nullptr, Decoder.Receive()),
         "no JPEG decoder");
-  Check(Decoder->Initialize(Stream.Get(), WICDecodeMetadataCacheOnDemand), "not a JPEG file");
+  CheckData(Decoder->Initialize(Stream.Get(), WICDecodeMetadataCacheOnDemand));
   TComPointer<IWICBitmapFrameDecode> Frame;
-  Check(Decoder->GetFrame(0, Frame.Receive()), "no image in the file");
+  CheckData(Decoder->GetFrame(0, Frame.Receive()));
   UINT Width = 0;
   UINT Height = 0;
-  Check(Frame->GetSize(&Width, &Height), "no image size");
+  CheckData(Frame->GetSize(&Width, &Height));
   // Checked again on what the decoder found, before anything is allocated for the pixels here.
   CheckPictureSize(Width, Height);
 
   TComPointer<IWICFormatConverter> Converter;
   Check(Factory->CreateFormatConverter(Converter.Receive()), "no colour converter");
-  Check(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
-                              nullptr, 0.0, WICBitmapPaletteTypeCustom),
-        "colours that cannot be turned into RGB");
+  CheckData(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
+                                  nullptr, 0.0, WICBitmapPaletteTypeCustom));
   TBitmap Bitmap(Width, Height);
   if (Width == 0 || Height == 0) return Bitmap;
   const UINT Stride = Width * 4;
-  Check(Converter->CopyPixels(nullptr, Stride, Stride * Height,
-                              reinterpret_cast<BYTE*>(Bitmap.Row(0))),
-        "damaged image data");
+  CheckData(Converter->CopyPixels(nullptr, Stride, Stride * Height,
+                                  reinterpret_cast<BYTE*>(Bitmap.Row(0))));
   // 32bppBGR is B, G, R and an unused byte, which WIC may fill: the bitmap keeps it 0.
   TPixel* Pixel = Bitmap.Row(0);
   for (std::size_t I = 0; I < std::size_t{Width} * Height; ++I) Pixel[I] &= 0x00FFFFFFu;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "pictures/jpeg_reader.h"
@@ -200,14 +201,20 @@ TEST_F(WicJpegReader, RefusesWhatIsNoJpeg) {
       0, 0, 0xFF, 0};                                      // one red pixel
   // clang-format on
   const std::string Text = "this is not a picture";
-  for (const std::vector<std::uint8_t>& Data :
-       {Bitmap, std::vector<std::uint8_t>(Text.begin(), Text.end()), std::vector<std::uint8_t>{},
-        std::vector<std::uint8_t>{0xFF, 0xD8}}) {
+  // What is no JPEG file is told apart from a JPEG file that is damaged.
+  const std::string NotJpeg = "JPEG error: not a JPEG file";
+  const std::string Damaged = "JPEG error: the picture data is damaged or cut short";
+  const std::vector<std::pair<std::vector<std::uint8_t>, std::string>> Cases{
+      {Bitmap, NotJpeg},
+      {std::vector<std::uint8_t>(Text.begin(), Text.end()), NotJpeg},
+      {std::vector<std::uint8_t>{}, NotJpeg},
+      {std::vector<std::uint8_t>{0xFF, 0xD8}, Damaged}};
+  for (const auto& [Data, Message] : Cases) {
     try {
       ReadJpeg(Data);
       ADD_FAILURE() << Data.size() << " bytes were read";
     } catch (const EInvalidPicture& Error) {
-      EXPECT_EQ(std::string(Error.what()).rfind("JPEG error: ", 0), 0u) << Error.what();
+      EXPECT_EQ(Error.what(), Message) << Data.size() << " bytes";
     }
   }
 }
@@ -224,7 +231,7 @@ TEST_F(WicJpegReader, ACutShortFileIsRefusedOrReadWithoutHarm) {
       EXPECT_EQ(Bitmap.Width(), 16) << Length;
       EXPECT_EQ(Bitmap.Height(), 8) << Length;
     } catch (const EInvalidPicture& Error) {
-      EXPECT_EQ(std::string(Error.what()).rfind("JPEG error: ", 0), 0u) << Error.what();
+      EXPECT_STREQ(Error.what(), "JPEG error: the picture data is damaged or cut short") << Length;
     }
   }
 }
