@@ -1,5 +1,7 @@
 #include "interpreter/interpreter.h"
 
+#include "interpreter/script_reading.h"
+
 #include "interpreter/hotspot.h"
 #include "interpreter/scoped_flag.h"
 #include "interpreter/script_errors.h"
@@ -45,14 +47,10 @@ void TInterpreter::SplitProcedures() {
   const int LineCount = static_cast<int>(FLines.size());
   TScriptProcedure* Open = nullptr;
   for (int I = 0; I < LineCount; ++I) {
-    std::string Copy = TrimSpaces(FLines[static_cast<std::size_t>(I)]);
-    if (std::size_t Comment = Copy.find("//"); Comment != std::string::npos) {
-      Copy.resize(Comment);
-    }
-    if (Copy.size() >= 2 && Copy.front() == '[' && Copy.back() == ']') {
+    if (const std::optional<std::string> Name =
+            SectionHeaderName(FLines[static_cast<std::size_t>(I)])) {
       if (Open != nullptr) Open->FLineCount = I - Open->FFirstLine;
-      auto Procedure =
-          std::make_shared<TScriptProcedure>(*this, Copy.substr(1, Copy.size() - 2), I + 1);
+      auto Procedure = std::make_shared<TScriptProcedure>(*this, *Name, I + 1);
       Open = Procedure.get();
       AddNamedObject(Open->FName, std::move(Procedure));
     }

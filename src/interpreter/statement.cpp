@@ -4,6 +4,7 @@
 
 #include "interpreter/interpreter.h"
 #include "interpreter/script_errors.h"
+#include "interpreter/script_reading.h"
 #include "interpreter/script_text.h"
 #include "interpreter/variables.h"
 #include "support/text_helpers.h"
@@ -11,24 +12,6 @@
 namespace launcher::interpreter {
 
 namespace {
-
-// Upper-cases the ASCII letters that stand outside double-quoted stretches.
-void UpperCaseOutsideQuotes(std::string& Line) {
-  bool InQuote = false;
-  for (char& Ch : Line) {
-    if (Ch == '"') {
-      InQuote = !InQuote;
-    } else if (!InQuote && Ch >= 'a' && Ch <= 'z') {
-      Ch = static_cast<char>(Ch - 'a' + 'A');
-    }
-  }
-}
-
-// True when the line, as written, begins with Prefix in any letter case.
-bool StartsWithIgnoreCase(std::string_view Line, std::string_view Prefix) {
-  return Line.size() >= Prefix.size() &&
-         support::UpperCaseAscii(Line.substr(0, Prefix.size())) == Prefix;
-}
 
 // Cuts "NAME rest" at its first space (quotes are not considered): the name and the text
 // after that one space.
@@ -80,12 +63,7 @@ std::string TInterpreter::GetProcedureLine(const TScriptProcedure& Procedure, in
 
 int TInterpreter::ExecuteLine(TScriptProcedure& P, int Index) {
   // Normalise: cut the comment, trim spaces, upper-case outside quotes.
-  std::string L = GetProcedureLine(P, Index);
-  if (int Comment = support::PosOutsideQuotes("//", L, '"'); Comment >= 1) {
-    L.resize(static_cast<std::size_t>(Comment - 1));
-  }
-  L = TrimSpaces(L);
-  UpperCaseOutsideQuotes(L);
+  const std::string L = NormaliseStatement(GetProcedureLine(P, Index));
   const int N = Index + 1;
 
   if (std::count(L.begin(), L.end(), '"') % 2 != 0) {
@@ -107,8 +85,8 @@ int TInterpreter::ExecuteConditional(TScriptProcedure& P, int Index, const std::
   for (int J = Index + 1; J < P.FLineCount && Match < 0; ++J) {
     // The line as written; J stays inside the procedure.
     const std::string& Raw = FLines[static_cast<std::size_t>(P.FFirstLine + J)];
-    if (StartsWithIgnoreCase(Raw, "IF ")) ++Depth;
-    if (StartsWithIgnoreCase(Raw, "ENDIF") && --Depth == 0) Match = J;
+    if (CountsAsBlockIf(Raw)) ++Depth;
+    if (CountsAsBlockEndIf(Raw) && --Depth == 0) Match = J;
   }
   if (Match < 0) {
     ShowScriptError(P, "Invalid IF...ENDIF structure starting at line ", N);
