@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/kdm/check_command.h"
 #include "tools/kdm/decode_command.h"
 #include "tools/kdm/list_command.h"
 #include "tools/kdm/pack_command.h"
@@ -18,6 +19,7 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   TPackCommand Pack(App);
   TListCommand List(App);
   TShapeCommand Shape(App);
+  TCheckCommand Check(App);
   try {
     std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
     App.parse(Reversed);
@@ -31,6 +33,7 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   if (Pack.Chosen()) return Pack.Execute(Out, Err);
   if (List.Chosen()) return List.Execute(Out, Err);
   if (Shape.Chosen()) return Shape.Execute(Out, Err);
+  if (Check.Chosen()) return Check.Execute(Out, Err);
   return 2;
 }
 

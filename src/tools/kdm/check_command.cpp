@@ -1,0 +1,44 @@
+#include "tools/kdm/check_command.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "tools/kdm/host_files.h"
+#include "tools/kdm/script_checker.h"
+
+namespace launcher::tools {
+
+TCheckCommand::TCheckCommand(CLI::App& Parent) {
+  FCommand = Parent.add_subcommand(
+      "check", "Report what in a script will fail or may go wrong when the launcher runs it");
+  FCommand
+      ->add_option("SCRIPT", FScripts,
+                   "The scripts; the files they load are looked for beside each one")
+      ->required();
+}
+
+int TCheckCommand::Execute(std::ostream& Out, std::ostream& Err) const {
+  bool AnyError = false;
+  bool Unreadable = false;
+  for (const std::string& Script : FScripts) {
+    std::vector<std::uint8_t> Bytes;
+    try {
+      Bytes = ReadHostFile(Script);
+    } catch (const std::exception& Fault) {
+      Err << "kdm check: " << Fault.what() << '\n';
+      Unreadable = true;
+      continue;
+    }
+    const std::string Text(Bytes.begin(), Bytes.end());
+    for (const TCheckFinding& Finding : CheckScript(Text, Script)) {
+      const bool IsError = Finding.Severity == TCheckFinding::TSeverity::Error;
+      AnyError = AnyError || IsError;
+      Out << Script << ':' << Finding.Line << (IsError ? ": error: " : ": warning: ")
+          << Finding.Message << '\n';
+    }
+  }
+  if (Unreadable) return 2;
+  return AnyError ? 1 : 0;
+}
+
+}  // namespace launcher::tools

@@ -1,0 +1,601 @@
+#include "tools/kdm/script_checker.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "interpreter/command_call.h"
+#include "interpreter/script_reading.h"
+#include "interpreter/script_text.h"
+#include "support/text_helpers.h"
+#include "tools/kdm/condition_scan.h"
+#include "tools/kdm/script_file_probe.h"
+#include "tools/kdm/script_vocabulary.h"
+
+namespace launcher::tools {
+
+namespace {
+
+using TSeverity = TCheckFinding::TSeverity;
+using interpreter::CharPosOutsideQuotes;
+using interpreter::TrimSpaces;
+using support::UpperCaseAscii;
+
+// What the script makes of a name anywhere in its text. An object variable holds the kinds of
+// the objects assigned to it.
+struct TNameInfo {
+  std::set<TObjectKind> Kinds;
+  bool ObjectVariable = false;
+};
+
+// The class of a value, as the type of a variable fixes it.
+enum class TValueClass { Number, String, Object };
+
+struct TSection {
+  std::string Name;
+  int HeaderLine = 0;  // 0-based index in the file
+  int FirstLine = 0;
+  int LineCount = 0;
+};
+
+// The statement split as the launcher splits it.
+struct TStatementParts {
+  int Dot = 0;
+  int Equals = 0;
+  std::string Name;
+  bool PropertyForm = false;
+};
+
+TStatementParts SplitStatement(const std::string& L) {
+  TStatementParts Parts;
+  Parts.Dot = CharPosOutsideQuotes('.', L);
+  Parts.Equals = CharPosOutsideQuotes('=', L);
+  std::size_t NameLength = L.size();
+  if (Parts.Dot > 0 || Parts.Equals > 0) {
+    int Cut = (Parts.Dot > 0 && Parts.Equals > 0) ? std::min(Parts.Dot, Parts.Equals)
+                                                  : std::max(Parts.Dot, Parts.Equals);
+    NameLength = static_cast<std::size_t>(Cut - 1);
+  }
+  Parts.Name = L.substr(0, NameLength);
+  Parts.PropertyForm = Parts.Dot > 0 && Parts.Equals > 0 && Parts.Dot < Parts.Equals;
+  return Parts;
+}
+
+std::pair<std::string, std::string> SplitAtFirstSpace(std::string_view Text) {
+  std::size_t Space = Text.find(' ');
+  if (Space == std::string_view::npos) return {std::string(Text), {}};
+  return {std::string(Text.substr(0, Space)), std::string(Text.substr(Space + 1))};
+}
+
+bool IsQuoted(std::string_view Text) {
+  return Text.size() >= 2 && Text.front() == '"' && Text.back() == '"';
+}
+
+std::string Unquote(std::string_view Text) {
+  std::string Result;
+  std::string_view Inner = Text.substr(1, Text.size() - 2);
+  for (std::size_t I = 0; I < Inner.size(); ++I) {
+    Result += Inner[I];
+    if (Inner[I] == '"' && I + 1 < Inner.size() && Inner[I + 1] == '"') ++I;
+  }
+  return Result;
+}
+
+// True for an optional minus and digits only (also none): the launcher's number form.
+bool HasNumberForm(std::string_view Text) {
+  if (!Text.empty() && Text.front() == '-') Text.remove_prefix(1);
+  return std::all_of(Text.begin(), Text.end(), [](char Ch) { return Ch >= '0' && Ch <= '9'; });
+}
+
+bool IsNumber(std::string_view Text) {
+  std::int32_t Value = 0;
+  auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  return !Text.empty() && Error == std::errc() && End == Text.data() + Text.size();
+}
+
+std::string Quote(std::string_view Text) { return "\"" + std::string(Text) + "\""; }
+
+// The events a window calls, by suffix, and the kinds of object that can be their subject.
+const std::map<std::string, std::set<TObjectKind>>& EventSuffixes() {
+  const std::set<TObjectKind> Pointer = {TObjectKind::Window, TObjectKind::Graphic,
+                                         TObjectKind::HotSpot};
+  static const std::map<std::string, std::set<TObjectKind>> Table = {
+      {"_CLICK", Pointer},
+      {"_MOUSEDOWN", Pointer},
+      {"_MOUSEUP", Pointer},
+      {"_MOUSEMOVE", Pointer},
+      {"_MOUSEENTER", Pointer},
+      {"_MOUSEEXIT", Pointer},
+      {"_SHOW", {TObjectKind::Window}},
+      {"_HIDE", {TObjectKind::Window}},
+      {"_CHANGE", {TObjectKind::ScrollList}},
+  };
+  return Table;
+}
+
+class TScriptChecker {
+ public:
+  TScriptChecker(const std::string& Text, const std::filesystem::path& ScriptPath)
+      : FLines(interpreter::SplitScriptLines(Text)), FFiles(ScriptPath) {}
+
+  std::vector<TCheckFinding> Run() {
+    ReadSections();
+    // Twice, so that a variable assigned from a name made further down still gets its kind.
+    CollectNames();
+    CollectNames();
+    CheckEventProcedures();
+    for (const TSection& Section : FSections) CheckSection(Section);
+    std::stable_sort(
+        FFindings.begin(), FFindings.end(),
+        [](const TCheckFinding& A, const TCheckFinding& B) { return A.Line < B.Line; });
+    return std::move(FFindings);
+  }
+
+ private:
+  void Report(int Index, TSeverity Severity, std::string Message) {
+    // One report of a kind a line: several files of one missing container say it once.
+    for (const TCheckFinding& Found : FFindings) {
+      if (Found.Line == Index + 1 && Found.Message == Message) return;
+    }
+    FFindings.push_back({Index + 1, Severity, std::move(Message)});
+  }
+  void Error(int Index, std::string Message) {
+    Report(Index, TSeverity::Error, std::move(Message));
+  }
+  void Warning(int Index, std::string Message) {
+    Report(Index, TSeverity::Warning, std::move(Message));
+  }
+
+  const TNameInfo* Find(std::string_view Name) const {
+    auto It = FNames.find(UpperCaseAscii(Name));
+    return It == FNames.end() ? nullptr : &It->second;
+  }
+  bool Is(const TNameInfo& Info, TObjectKind Kind) const {
+    return !Info.ObjectVariable && Info.Kinds.contains(Kind);
+  }
+  std::string Describe(const TNameInfo& Info) const {
+    if (Info.Kinds.empty()) return "an object variable";
+    std::string Text = KindName(*Info.Kinds.begin());
+    return Info.ObjectVariable ? "an object variable (" + Text + ")" : Text;
+  }
+
+  void ReadSections() {
+    std::map<std::string, int> Seen;
+    const int Count = static_cast<int>(FLines.size());
+    for (int I = 0; I < Count; ++I) {
+      const std::string& Line = FLines[static_cast<std::size_t>(I)];
+      std::optional<std::string> Name = interpreter::SectionHeaderName(Line);
+      if (!Name) {
+        CheckFalseHeader(I, Line);
+        continue;
+      }
+      if (!FSections.empty()) FSections.back().LineCount = I - FSections.back().FirstLine;
+      FSections.push_back({*Name, I, I + 1, 0});
+      FHeaders.insert(I);
+      if (!Name->empty() && (Name->front() == ' ' || Name->back() == ' ')) {
+        Warning(I, "section name " + Quote(*Name) + " begins or ends with a space: a call of " +
+                       Quote(TrimSpaces(*Name)) + " does not find it");
+      }
+      const std::string Key = UpperCaseAscii(*Name);
+      if (auto Earlier = Seen.find(Key); Earlier != Seen.end()) {
+        Warning(I, "section " + Quote(*Name) + " repeats the section of line " +
+                       std::to_string(Earlier->second + 1) + ": that one can no longer be called");
+      }
+      Seen[Key] = I;
+      FNames[Key] = {{TObjectKind::Procedure}, false};
+    }
+    if (!FSections.empty()) FSections.back().LineCount = Count - FSections.back().FirstLine;
+  }
+
+  // "[Start] // begin": once the comment is cut, the text ends in a space, not a bracket.
+  void CheckFalseHeader(int Index, const std::string& Line) {
+    std::string Copy = TrimSpaces(Line);
+    std::size_t Comment = Copy.find("//");
+    if (Copy.empty() || Copy.front() != '[' || Comment == std::string::npos) return;
+    std::string Before = TrimSpaces(Copy.substr(0, Comment));
+    if (Before.size() >= 2 && Before.back() == ']') {
+      Error(Index, "not a section header: a space stands between \"]\" and the comment, so " +
+                       Quote(Before) + " is a statement, not a section");
+      FHeaders.insert(Index);
+    }
+  }
+
+  // The kind a value text gives, when the text shows it.
+  std::optional<TNameInfo> ValueInfo(const std::string& Value) const {
+    if (IsQuoted(Value)) return TNameInfo{{TObjectKind::String}, false};
+    if (HasNumberForm(Value)) return TNameInfo{{TObjectKind::Number}, false};
+    if (std::size_t Dot = Value.find('.'); Dot != std::string::npos) {
+      const TNameInfo* Object = Find(Value.substr(0, Dot));
+      if (Object == nullptr || Object->ObjectVariable) return std::nullopt;
+      for (TObjectKind Kind : Object->Kinds) {
+        if (auto Read = ReadablePropertyKind(Kind, Value.substr(Dot + 1))) {
+          const bool Reference = *Read != TObjectKind::Number && *Read != TObjectKind::String;
+          return TNameInfo{{*Read}, Reference};
+        }
+      }
+      return std::nullopt;
+    }
+    const TNameInfo* Named = Find(Value);
+    if (Named == nullptr) return std::nullopt;
+    if (Is(*Named, TObjectKind::Number) || Is(*Named, TObjectKind::String) ||
+        Named->ObjectVariable) {
+      return *Named;
+    }
+    return TNameInfo{Named->Kinds, true};
+  }
+
+  static TValueClass ClassOf(const TNameInfo& Info) {
+    if (Info.ObjectVariable) return TValueClass::Object;
+    if (Info.Kinds.contains(TObjectKind::Number)) return TValueClass::Number;
+    if (Info.Kinds.contains(TObjectKind::String)) return TValueClass::String;
+    return TValueClass::Object;
+  }
+
+  void CollectNames() {
+    for (const TSection& Section : FSections) {
+      for (int J = 0; J < Section.LineCount; ++J) {
+        const int Index = Section.FirstLine + J;
+        const std::string L =
+            interpreter::NormaliseStatement(FLines[static_cast<std::size_t>(Index)]);
+        if (L.empty() || L.starts_with("IF ") || std::count(L.begin(), L.end(), '"') % 2 != 0)
+          continue;
+        const TStatementParts Parts = SplitStatement(L);
+        if (Parts.Equals == 0) {
+          auto [Command, Parameters] = SplitAtFirstSpace(L);
+          std::optional<TCallRule> Rule = CommandRule(Command);
+          if (!Rule || Find(Parts.Name) != nullptr) continue;
+          const std::vector<std::string> List = interpreter::SplitParameters(Parameters);
+          if (Rule->Creates && !List.empty()) {
+            FNames[UpperCaseAscii(List[0])].Kinds.insert(*Rule->Creates);
+            FCreatedAt.try_emplace(UpperCaseAscii(List[0]), Index);
+          } else if (Command.starts_with("REQUESTDIS")) {
+            const char* Variable = Command.starts_with("REQUESTDISC") ? "REQUESTEDDISCAVAILABLE"
+                                                                      : "REQUESTEDDISKAVAILABLE";
+            FNames[Variable].Kinds.insert(TObjectKind::Number);
+          }
+          continue;
+        }
+        if (Parts.PropertyForm) continue;
+        const TNameInfo* Existing = Find(Parts.Name);
+        if (Existing != nullptr && !Existing->ObjectVariable &&
+            !Is(*Existing, TObjectKind::Number) && !Is(*Existing, TObjectKind::String))
+          continue;
+        std::optional<TNameInfo> Value =
+            ValueInfo(TrimSpaces(L.substr(static_cast<std::size_t>(Parts.Equals))));
+        if (!Value) continue;
+        TNameInfo& Info = FNames[UpperCaseAscii(Parts.Name)];
+        Info.Kinds.insert(Value->Kinds.begin(), Value->Kinds.end());
+        Info.ObjectVariable = Info.ObjectVariable || Value->ObjectVariable;
+        FFirstClass.try_emplace(UpperCaseAscii(Parts.Name), ClassOf(*Value));
+      }
+    }
+  }
+
+  void CheckEventProcedures() {
+    for (const TSection& Section : FSections) {
+      const std::string Name = UpperCaseAscii(Section.Name);
+      for (const auto& [Suffix, Subjects] : EventSuffixes()) {
+        if (Name.size() <= Suffix.size() || !Name.ends_with(Suffix)) continue;
+        const std::string Subject = Name.substr(0, Name.size() - Suffix.size());
+        const TNameInfo* Info = Find(Subject);
+        if (Info == nullptr || Info->ObjectVariable ||
+            Info->Kinds == std::set<TObjectKind>{TObjectKind::Procedure}) {
+          Warning(Section.HeaderLine, "event procedure " + Quote(Section.Name) +
+                                          ": the script creates no object " + Quote(Subject));
+        } else if (std::none_of(Subjects.begin(), Subjects.end(),
+                                [&](TObjectKind Kind) { return Info->Kinds.contains(Kind); })) {
+          Warning(Section.HeaderLine, "event procedure " + Quote(Section.Name) + ": " +
+                                          Quote(Subject) + " is " + Describe(*Info) +
+                                          ", which never calls it");
+        }
+      }
+    }
+  }
+
+  void CheckSection(const TSection& Section) {
+    int Depth = 0;
+    for (int J = 0; J < Section.LineCount; ++J) {
+      const int Index = Section.FirstLine + J;
+      if (FHeaders.contains(Index)) continue;
+      const std::string& Raw = FLines[static_cast<std::size_t>(Index)];
+      const std::string L = interpreter::NormaliseStatement(Raw);
+      if (std::count(L.begin(), L.end(), '"') % 2 != 0) {
+        Error(Index, "unterminated quote: the line holds an odd number of double quotes");
+        continue;
+      }
+      if (L.empty()) continue;
+      if (L.starts_with("IF ")) {
+        if (interpreter::CountsAsBlockIf(Raw)) {
+          ++Depth;
+        } else {
+          Warning(Index,
+                  "indented IF: the matching of blocks counts only an IF in the first column, so "
+                  "an enclosing IF may end at this block's ENDIF");
+        }
+        CheckBlockEnd(Section, J);
+        CheckCondition(Index, L);
+        continue;
+      }
+      if (interpreter::CountsAsBlockEndIf(Raw)) {
+        if (Depth == 0) {
+          Warning(Index, "ENDIF without an IF before it in this section");
+        } else {
+          --Depth;
+        }
+      } else if (L.starts_with("ENDIF")) {
+        Warning(Index,
+                "indented ENDIF: the matching of blocks counts only an ENDIF in the first "
+                "column, so no IF ends here");
+      }
+      CheckStatement(Index, L);
+    }
+  }
+
+  // The launcher's own search for the ENDIF of the IF at body line J.
+  void CheckBlockEnd(const TSection& Section, int J) {
+    int Depth = 1;
+    for (int K = J + 1; K < Section.LineCount; ++K) {
+      const std::string& Raw = FLines[static_cast<std::size_t>(Section.FirstLine + K)];
+      if (interpreter::CountsAsBlockIf(Raw)) ++Depth;
+      if (interpreter::CountsAsBlockEndIf(Raw) && --Depth == 0) return;
+    }
+    Error(Section.FirstLine + J,
+          "IF without an ENDIF in the first column of a later line of "
+          "this section");
+  }
+
+  void CheckCondition(int Index, const std::string& L) {
+    std::string Condition = L.substr(3);
+    if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
+    TConditionScan Scan = ScanCondition(Condition);
+    for (std::string& Message : Scan.Errors) Error(Index, std::move(Message));
+    for (std::string& Message : Scan.Warnings) Warning(Index, std::move(Message));
+    for (const std::string& Operand : Scan.Operands) CheckOperand(Index, Operand);
+  }
+
+  // Whether the launcher can evaluate an operand; reports it when it certainly cannot.
+  bool CheckOperand(int Index, const std::string& Operand) {
+    if (Operand.empty()) {
+      Error(Index, "empty value: it is no number");
+      return false;
+    }
+    if (HasNumberForm(Operand)) {
+      if (IsNumber(Operand)) return true;
+      Error(Index, Quote(Operand) + " is not a 32-bit integer");
+      return false;
+    }
+    if (Operand.front() == '"' && Operand.back() == '"') return true;
+    if (Operand.front() == ' ' || Operand.back() == ' ') {
+      Error(Index, "value " + Quote(Operand) + " begins or ends with a space");
+      return false;
+    }
+    if (std::size_t Dot = Operand.find('.'); Dot != std::string::npos) {
+      const std::string Object = Operand.substr(0, Dot);
+      const std::string Property = Operand.substr(Dot + 1);
+      const TNameInfo* Info = Find(Object);
+      if (Info == nullptr) {
+        Error(Index, "unknown object " + Quote(Object));
+        return false;
+      }
+      if (Info->ObjectVariable) {
+        Error(Index, "reading " + Quote(Operand) +
+                         ": a property read does not follow the "
+                         "object variable " +
+                         Quote(Object));
+        return false;
+      }
+      for (TObjectKind Kind : Info->Kinds) {
+        if (ReadablePropertyKind(Kind, Property)) return true;
+      }
+      Error(Index, Quote(Object) + " is " + Describe(*Info) + ", which has no readable property " +
+                       Quote(Property));
+      return false;
+    }
+    if (Find(Operand) == nullptr) {
+      Error(Index, "unknown name " + Quote(Operand));
+      return false;
+    }
+    return true;
+  }
+
+  void CheckStatement(int Index, const std::string& L) {
+    const TStatementParts Parts = SplitStatement(L);
+    const TNameInfo* Object = Find(Parts.Name);
+    const std::string ValueText =
+        Parts.Equals > 0 ? L.substr(static_cast<std::size_t>(Parts.Equals)) : std::string();
+
+    if (Object == nullptr && Parts.Equals == 0) return CheckCommand(Index, L, Parts);
+    if (Object == nullptr && Parts.PropertyForm) {
+      const std::string Name = TrimSpaces(Parts.Name);
+      Error(Index, "unknown object " + Quote(Name) + ": its property cannot be set");
+      return;
+    }
+    if (Parts.PropertyForm) return CheckPropertyWrite(Index, L, Parts, *Object, ValueText);
+    if (Parts.Equals > 0) return CheckAssignment(Index, Parts, Object, ValueText);
+    if (Is(*Object, TObjectKind::Procedure)) return;
+    if (Parts.Dot > 0) return CheckMethod(Index, L, Parts, *Object);
+    Error(Index, Quote(Parts.Name) + " is " + Describe(*Object) +
+                     ": a name alone must be a procedure or a method call");
+  }
+
+  void CheckAssignment(int Index, const TStatementParts& Parts, const TNameInfo* Object,
+                       const std::string& ValueText) {
+    if (!Parts.Name.empty() && Parts.Name.back() == ' ') {
+      Error(Index, "space before \"=\": the variable's name becomes " + Quote(Parts.Name));
+      return;
+    }
+    if (!ValueText.empty() && ValueText.front() == ' ') {
+      Warning(Index, "space after \"=\": harmless here, but a property write fails with it");
+    }
+    const std::string Value = TrimSpaces(ValueText);
+    if (Object != nullptr && !Object->ObjectVariable && !Is(*Object, TObjectKind::Number) &&
+        !Is(*Object, TObjectKind::String)) {
+      Error(Index, Quote(Parts.Name) + " is " + Describe(*Object) + ", not a variable");
+      return;
+    }
+    if (!CheckOperand(Index, Value)) return;
+    std::optional<TNameInfo> Info = ValueInfo(Value);
+    auto First = FFirstClass.find(UpperCaseAscii(Parts.Name));
+    if (Info && First != FFirstClass.end() && First->second != ClassOf(*Info)) {
+      Error(Index, "variable " + Quote(Parts.Name) +
+                       " is first set to a value of another type; its type never changes");
+    }
+  }
+
+  void CheckPropertyWrite(int Index, const std::string& L, const TStatementParts& Parts,
+                          const TNameInfo& Object, const std::string& ValueText) {
+    const std::string Property = L.substr(static_cast<std::size_t>(Parts.Dot),
+                                          static_cast<std::size_t>(Parts.Equals - Parts.Dot - 1));
+    if (!Property.empty() && Property.back() == ' ') {
+      Error(Index, "space before \"=\" in a property write: the property " + Quote(Property) +
+                       " does not exist");
+      return;
+    }
+    if (!ValueText.empty() && ValueText.front() == ' ') {
+      Error(Index, "space after \"=\" in a property write: the value is not understood");
+      return;
+    }
+    if (Is(Object, TObjectKind::Number) || Is(Object, TObjectKind::String)) {
+      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", which has no properties");
+      return;
+    }
+    if (!Object.Kinds.empty() &&
+        std::none_of(Object.Kinds.begin(), Object.Kinds.end(),
+                     [&](TObjectKind Kind) { return IsWritableProperty(Kind, Property); })) {
+      const bool Readable =
+          std::any_of(Object.Kinds.begin(), Object.Kinds.end(),
+                      [&](TObjectKind Kind) { return ReadablePropertyKind(Kind, Property); });
+      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", whose property " +
+                       Quote(Property) + (Readable ? " is read-only" : " does not exist"));
+      return;
+    }
+    CheckOperand(Index, ValueText);
+  }
+
+  void CheckMethod(int Index, const std::string& L, const TStatementParts& Parts,
+                   const TNameInfo& Object) {
+    auto [Method, Parameters] =
+        SplitAtFirstSpace(std::string_view(L).substr(static_cast<std::size_t>(Parts.Dot)));
+    if (Is(Object, TObjectKind::Number) || Is(Object, TObjectKind::String)) {
+      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", which has no methods");
+      return;
+    }
+    if (Object.Kinds.empty()) return;
+    std::optional<TCallRule> Rule;
+    for (TObjectKind Kind : Object.Kinds) {
+      if (!Rule) Rule = MethodRule(Kind, Method);
+    }
+    if (!Rule) {
+      const bool Any = std::any_of(Object.Kinds.begin(), Object.Kinds.end(), HasMethods);
+      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) +
+                       (Any ? ", which has no method " + Quote(Method) : ", which has no methods"));
+      return;
+    }
+    CheckCall(Index, Method, *Rule, Parameters, false);
+  }
+
+  void CheckCommand(int Index, const std::string& L, const TStatementParts& Parts) {
+    auto [Command, Parameters] = SplitAtFirstSpace(L);
+    std::optional<TCallRule> Rule = CommandRule(Command);
+    if (Rule) return CheckCall(Index, Command, *Rule, Parameters, true);
+    if (Parts.Dot > 0 && Parts.Dot < static_cast<int>(Command.size()) + 1) {
+      Error(Index, "unknown object " + Quote(Parts.Name));
+    } else if (Find(Command) != nullptr && Is(*Find(Command), TObjectKind::Procedure)) {
+      Error(Index, "procedure " + Quote(Command) + " called with parameters: procedures take none");
+    } else {
+      Error(Index, "unknown command or procedure " + Quote(Command));
+    }
+  }
+
+  void CheckCall(int Index, const std::string& Name, const TCallRule& Rule,
+                 const std::string& Parameters, bool Command) {
+    // Parameters that are only ignored need no look.
+    if (Rule.Min == 0 && Rule.Max < 0) return;
+    const std::vector<std::string> List = interpreter::SplitParameters(Parameters);
+    const int Count = static_cast<int>(List.size());
+    if (Count < Rule.Min || (Rule.Max >= 0 && Count > Rule.Max && !Rule.ExtraIgnored)) {
+      std::string Wanted = Rule.Min == Rule.Max ? std::to_string(Rule.Min)
+                           : Rule.Max < 0
+                               ? "at least " + std::to_string(Rule.Min)
+                               : std::to_string(Rule.Min) + " to " + std::to_string(Rule.Max);
+      Error(Index, Name + " takes " + Wanted +
+                       (Rule.Max == 1 && Rule.Min == 1 ? " parameter" : " parameters") + ", not " +
+                       std::to_string(Count));
+      return;
+    }
+    if (Rule.Max >= 0 && Count > Rule.Max) {
+      Warning(Index, Name + ": the parameters after the " + std::to_string(Rule.Max) +
+                         (Rule.Max == 1 ? "st" : "nd") + " are ignored");
+    }
+    if (Name == "NEWANIMATION" && (Count - 4) % 2 != 0) {
+      Warning(Index, "NEWANIMATION: the last frame has no time and is ignored");
+    }
+    for (int P = 0; P < Count; ++P) {
+      const std::string& Parameter = List[static_cast<std::size_t>(P)];
+      const bool RawName = (Command && Rule.Creates && P == 0) || (Name == "LOADFROMINI" && P == 1);
+      if (!Parameter.empty() && Parameter.front() == ' ') {
+        Error(Index, P == 0 ? "more than one space after " + Name
+                            : "space after the comma before parameter " + std::to_string(P + 1) +
+                                  " of " + Name + ": parameters are written A,B,C");
+        continue;
+      }
+      if (!Parameter.empty() && Parameter.back() == ' ') {
+        Error(Index, "space before the comma after parameter " + std::to_string(P + 1) + " of " +
+                         Name + ": parameters are written A,B,C");
+        continue;
+      }
+      if (RawName && (Name == "NEWWINDOW" || Name == "NEWANIMATION"))
+        CheckNameFree(Index, Name, Parameter);
+      if (RawName) {
+        if (Name == "LOADFROMINI" && Find(Parameter) == nullptr) {
+          Error(Index, "LOADFROMINI: the variable " + Quote(Parameter) +
+                           " must be set before it is loaded");
+        }
+        continue;
+      }
+      if (!CheckOperand(Index, Parameter)) continue;
+      if (Rule.FilesFrom >= 0 && P >= Rule.FilesFrom && IsQuoted(Parameter)) {
+        if (std::optional<std::string> Problem = FFiles.Problem(Unquote(Parameter))) {
+          Error(Index, Name + ": " + *Problem);
+        }
+      }
+    }
+  }
+
+  // NEWWINDOW and NEWANIMATION refuse a name that is in use: a section's name always is, one
+  // that another line creates is once that line has run.
+  void CheckNameFree(int Index, const std::string& Name, const std::string& Object) {
+    const std::string Key = UpperCaseAscii(Object);
+    const TNameInfo* Info = Find(Key);
+    if (Info != nullptr && Info->Kinds.contains(TObjectKind::Procedure)) {
+      Error(Index, Name + ": " + Quote(Object) + " is the name of a section, so it is in use");
+      return;
+    }
+    auto First = FCreatedAt.find(Key);
+    if (First != FCreatedAt.end() && First->second != Index) {
+      Warning(Index, Name + ": " + Quote(Object) + " is also created on line " +
+                         std::to_string(First->second + 1) + "; a name in use is refused");
+    }
+  }
+
+  std::vector<std::string> FLines;
+  TScriptFileProbe FFiles;
+  std::vector<TSection> FSections;
+  std::set<int> FHeaders;  // lines that head a section or pose as a header
+  std::map<std::string, TNameInfo> FNames;
+  std::map<std::string, TValueClass> FFirstClass;
+  std::map<std::string, int> FCreatedAt;  // the first line that creates each name
+  std::vector<TCheckFinding> FFindings;
+};
+
+}  // namespace
+
+std::vector<TCheckFinding> CheckScript(const std::string& Text,
+                                       const std::filesystem::path& ScriptPath) {
+  return TScriptChecker(Text, ScriptPath).Run();
+}
+
+}  // namespace launcher::tools

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace launcher::tools {
+
+// One thing a script will do wrong when it runs (an error) or may do wrong (a warning), at a
+// line of its file (counted from 1).
+struct TCheckFinding {
+  enum class TSeverity { Warning, Error };
+  int Line = 0;
+  TSeverity Severity = TSeverity::Error;
+  std::string Message;
+};
+
+// Reads the script text as the launcher reads it and reports its faults, in line order. The
+// files that the script loads are looked for beside ScriptPath.
+std::vector<TCheckFinding> CheckScript(const std::string& Text,
+                                       const std::filesystem::path& ScriptPath);
+
+}  // namespace launcher::tools

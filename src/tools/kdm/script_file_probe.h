@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/posix/posix_file_system.h"
+
+namespace launcher::tools {
+
+// Looks for the files that a script names the way the launcher finds them: beside the script
+// (names without a colon) or as an entry of a compound file beside it ("pics.dat:logo.bmp").
+// Names on a drive ("D:\x.bmp", ":\x.bmp") depend on the machine and are not looked at.
+class TScriptFileProbe {
+ public:
+  explicit TScriptFileProbe(const std::filesystem::path& ScriptPath);
+
+  // Nothing when the file is there (or is not looked at); otherwise what is wrong.
+  std::optional<std::string> Problem(const std::string& FileName);
+
+ private:
+  platform::posix::TPosixFileSystem FFiles;
+  std::string FScriptFileName;  // the script as the launcher names it, on its own drive
+};
+
+}  // namespace launcher::tools
