@@ -98,6 +98,25 @@ TEST(CheckCommandTest, ReportsTheFaultsOfEachScriptAtItsLine) {
        "W\nV=W\nX=V.LEFT\nN=1\nN=\"a\"\nV.LEFT=5\nV.SHOW\nN.SHOW\nW=1\nM=NOTHING\n"
        "Z=99999999999\n",
        {"4: error", "6: error", "9: error", "10: error", "11: error", "12: error"}},
+      {"property writes of the wrong kind",
+       "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nNEWAPPLICATION APP\nS=\"t\"\nW.LEFT=\"x\"\n"
+       "APP.DESCRIPTION=5\nG.FRAME=W\nW.VISIBLE=S\nAPP.DIRECTFROMCD=1\nAPP.CDID=S\nV=W\n"
+       "G.LEFT=V\nG.TOP=W.LEFT\n",
+       {"6: error", "7: error", "8: error", "9: error", "13: error"}},
+      {"parameters of the wrong kind; an object variable's object is not known",
+       "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nNEWSOUND SND\nNEWGRAPHIC G9,SND\n"
+       "NEWHOTSPOT H,\"red\",G\nNEWANIMATION A,G,\"Sideways\",1,1,100\n"
+       "NEWANIMATION B,G,\"PingPong\",1,1,100,\"x\"\nG.PLAYANIMATION W\nMESSAGE 5\nSETTITLE W\n"
+       "SND.LOAD 5\nREQUESTDISC 1,\"x\"\nLOADFROMINI \"k\",W\nNEWSCROLLTOLIST L,G,G\n"
+       "L.NEXT \"x\"\nL.SCROLLTO \"x\"\nL.SCROLLTO G,100\nSAVETOINI 1,W\nV=G\nNEWGRAPHIC G2,V\n"
+       "L.SCROLLTO V\n",
+       {"5: error", "6: error", "7: error", "8: warning", "9: error", "10: error", "11: error",
+        "12: error", "13: error", "14: error", "16: error", "17: error"}},
+      {"comparisons of different kinds, and of objects by order",
+       "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nA=1\nIF A=\"1\" THEN\nENDIF\nIF W<G THEN\nENDIF\n"
+       "IF W<>G AND A<W.LEFT THEN\nENDIF\nV=W\nIF A=1 AND V>=G THEN\nENDIF\n"
+       "IF V=W OR V>=G THEN\nENDIF\n",
+       {"5: error", "7: error", "12: error", "14: warning"}},
   };
   for (const TFaultCase& Case : Cases) {
     SCOPED_TRACE(Case.Title);
@@ -109,6 +128,23 @@ TEST(CheckCommandTest, ReportsTheFaultsOfEachScriptAtItsLine) {
     const bool AnyError = Result.Out.find(": error: ") != std::string::npos;
     EXPECT_EQ(Result.ExitCode, AnyError ? 1 : 0);
   }
+}
+
+TEST(CheckCommandTest, NamesTheParameterOrPropertyAndTheKinds) {
+  TScratchFolder Folder;
+  const std::string Script = (Folder.Path() / "launcher.kdm").string();
+  WriteText(Script,
+            "[Start]\nNEWWINDOW W\nNEWSOUND SND\nMESSAGE 5\nW.LEFT=\"x\"\nNEWGRAPHIC G,SND\nN=1\n"
+            "IF N=\"1\" THEN\nENDIF\n");
+  const std::string Out = RunKdm({"check", Script}).Out;
+  EXPECT_NE(Out.find("MESSAGE takes a string as parameter 1, not a number"), std::string::npos)
+      << Out;
+  EXPECT_NE(Out.find("property \"LEFT\" of \"W\" takes a number, not a string"), std::string::npos)
+      << Out;
+  EXPECT_NE(Out.find("NEWGRAPHIC takes a window or a graphic as parameter 2, not a sound"),
+            std::string::npos)
+      << Out;
+  EXPECT_NE(Out.find("of a number with a string"), std::string::npos) << Out;
 }
 
 TEST(CheckCommandTest, LooksForLoadedFilesBesideTheScriptAndInItsContainers) {

@@ -63,6 +63,7 @@ TConditionScan ScanCondition(std::string_view Condition) {
     }
     Scan.Operands.push_back(Left);
     Scan.Operands.push_back(Right);
+    Scan.Operators.push_back(Operator);
     Left.clear();
     if (I >= Length) return Scan;
 
@@ -83,6 +84,7 @@ TConditionScan ScanCondition(std::string_view Condition) {
       }
       return Scan;
     }
+    Scan.Connectors.push_back(Connector);
   }
   if (!Compared) {
     Scan.Warnings.push_back("the condition makes no comparison: it always holds");

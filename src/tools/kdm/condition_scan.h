@@ -10,6 +10,8 @@ namespace launcher::tools {
 // operands it would evaluate, and what in the text makes the scan fail or go astray.
 struct TConditionScan {
   std::vector<std::string> Operands;
+  std::vector<std::string> Operators;   // one a pair of operands
+  std::vector<std::string> Connectors;  // AND, OR, XOR between the comparisons
   std::vector<std::string> Errors;
   std::vector<std::string> Warnings;
 };

@@ -34,6 +34,45 @@ struct TNameInfo {
 // The class of a value, as the type of a variable fixes it.
 enum class TValueClass { Number, String, Object };
 
+// A value's kind when the text leaves no doubt of it; Object without a kind when the object is
+// reached through an object variable.
+struct TCertainKind {
+  TValueClass Class = TValueClass::Number;
+  std::optional<TObjectKind> Object;
+};
+
+std::string DescribeValue(const TCertainKind& Kind) {
+  switch (Kind.Class) {
+    case TValueClass::Number:
+      return "a number";
+    case TValueClass::String:
+      return "a string";
+    case TValueClass::Object:
+      break;
+  }
+  return Kind.Object ? KindName(*Kind.Object) : "an object";
+}
+
+// True unless the value is certainly none of the kinds.
+bool MayBe(const TValueKinds& Wanted, const TCertainKind& Kind) {
+  switch (Kind.Class) {
+    case TValueClass::Number:
+      return Wanted.Number;
+    case TValueClass::String:
+      return Wanted.String;
+    case TValueClass::Object:
+      break;
+  }
+  if (!Kind.Object) return !Wanted.Objects.empty();
+  return std::find(Wanted.Objects.begin(), Wanted.Objects.end(), *Kind.Object) !=
+         Wanted.Objects.end();
+}
+
+bool IsAnimationMode(std::string_view Mode) {
+  const std::string Upper = UpperCaseAscii(Mode);
+  return Upper == "NONE" || Upper == "FORWARD" || Upper == "BACKWARD" || Upper == "PINGPONG";
+}
+
 struct TSection {
   std::string Name;
   int HeaderLine = 0;  // 0-based index in the file
@@ -126,6 +165,7 @@ class TScriptChecker {
     // Twice, so that a variable assigned from a name made further down still gets its kind.
     CollectNames();
     CollectNames();
+    CollectUnsure();
     CheckEventProcedures();
     for (const TSection& Section : FSections) CheckSection(Section);
     std::stable_sort(
@@ -232,6 +272,81 @@ class TScriptChecker {
     if (Info.Kinds.contains(TObjectKind::Number)) return TValueClass::Number;
     if (Info.Kinds.contains(TObjectKind::String)) return TValueClass::String;
     return TValueClass::Object;
+  }
+
+  // The plain assignments of the script: (line, variable, value).
+  std::vector<std::pair<std::string, std::string>> Assignments() const {
+    std::vector<std::pair<std::string, std::string>> Found;
+    for (const TSection& Section : FSections) {
+      for (int J = 0; J < Section.LineCount; ++J) {
+        const std::string L = interpreter::NormaliseStatement(
+            FLines[static_cast<std::size_t>(Section.FirstLine + J)]);
+        if (L.empty() || L.starts_with("IF ") || std::count(L.begin(), L.end(), '"') % 2 != 0)
+          continue;
+        const TStatementParts Parts = SplitStatement(L);
+        if (Parts.Equals == 0 || Parts.PropertyForm) continue;
+        Found.emplace_back(UpperCaseAscii(Parts.Name),
+                           TrimSpaces(L.substr(static_cast<std::size_t>(Parts.Equals))));
+      }
+    }
+    return Found;
+  }
+
+  // The variables with an assignment whose kind the text does not show, also through other
+  // such variables: their kind is never taken as certain.
+  void CollectUnsure() {
+    const auto List = Assignments();
+    std::size_t Before = 0;
+    do {
+      Before = FUnsure.size();
+      for (const auto& [Name, Value] : List) {
+        if (!ValueInfo(Value) || FUnsure.contains(UpperCaseAscii(Value))) FUnsure.insert(Name);
+      }
+    } while (FUnsure.size() != Before);
+  }
+
+  std::optional<TCertainKind> CertainKind(const std::string& Value) const {
+    if (Value.empty()) return std::nullopt;
+    if (IsQuoted(Value)) return TCertainKind{TValueClass::String, std::nullopt};
+    if (HasNumberForm(Value)) {
+      if (!IsNumber(Value)) return std::nullopt;
+      return TCertainKind{TValueClass::Number, std::nullopt};
+    }
+    if (std::size_t Dot = Value.find('.'); Dot != std::string::npos) {
+      const TNameInfo* Object = Find(Value.substr(0, Dot));
+      if (Object == nullptr || Object->ObjectVariable || Object->Kinds.size() != 1)
+        return std::nullopt;
+      std::optional<TObjectKind> Read =
+          ReadablePropertyKind(*Object->Kinds.begin(), Value.substr(Dot + 1));
+      if (!Read) return std::nullopt;
+      if (*Read == TObjectKind::Number) return TCertainKind{TValueClass::Number, std::nullopt};
+      if (*Read == TObjectKind::String) return TCertainKind{TValueClass::String, std::nullopt};
+      return TCertainKind{TValueClass::Object, *Read};
+    }
+    const TNameInfo* Named = Find(Value);
+    if (Named == nullptr || FUnsure.contains(UpperCaseAscii(Value))) return std::nullopt;
+    const bool Simple =
+        Named->Kinds.contains(TObjectKind::Number) || Named->Kinds.contains(TObjectKind::String);
+    if (Named->ObjectVariable) {
+      if (Simple) return std::nullopt;
+      return TCertainKind{TValueClass::Object, std::nullopt};
+    }
+    if (Named->Kinds.size() != 1) return std::nullopt;
+    const TObjectKind Kind = *Named->Kinds.begin();
+    if (Kind == TObjectKind::Number) return TCertainKind{TValueClass::Number, std::nullopt};
+    if (Kind == TObjectKind::String) return TCertainKind{TValueClass::String, std::nullopt};
+    return TCertainKind{TValueClass::Object, Kind};
+  }
+
+  // Reports a value that is certainly of none of the wanted kinds: "What takes <kinds>Where,
+  // not <kind>".
+  void CheckKind(int Index, const std::string& What, const TValueKinds& Wanted,
+                 const std::string& Value, const std::string& Where = {}) {
+    std::optional<TCertainKind> Kind = CertainKind(Value);
+    if (Kind && !MayBe(Wanted, *Kind)) {
+      Error(Index,
+            What + " takes " + DescribeKinds(Wanted) + Where + ", not " + DescribeValue(*Kind));
+    }
   }
 
   void CollectNames() {
@@ -353,7 +468,37 @@ class TScriptChecker {
     TConditionScan Scan = ScanCondition(Condition);
     for (std::string& Message : Scan.Errors) Error(Index, std::move(Message));
     for (std::string& Message : Scan.Warnings) Warning(Index, std::move(Message));
-    for (const std::string& Operand : Scan.Operands) CheckOperand(Index, Operand);
+    for (std::size_t P = 0; P + 1 < Scan.Operands.size(); P += 2) {
+      const std::string& Left = Scan.Operands[P];
+      const std::string& Right = Scan.Operands[P + 1];
+      const bool Valid = CheckOperand(Index, Left);
+      if (!CheckOperand(Index, Right) || !Valid) continue;
+      CheckComparison(Index, Left, Scan.Operators[P / 2], Right,
+                      std::all_of(Scan.Connectors.begin(), Scan.Connectors.end(),
+                                  [](const std::string& C) { return C == "AND"; }));
+    }
+  }
+
+  // Values of different kinds never compare, and objects only for (in)equality. The launcher
+  // reports the latter only when the whole condition fails, which AND alone makes certain.
+  void CheckComparison(int Index, const std::string& Left, const std::string& Operator,
+                       const std::string& Right, bool OnlyAnd) {
+    std::optional<TCertainKind> A = CertainKind(Left);
+    std::optional<TCertainKind> B = CertainKind(Right);
+    if (!A || !B) return;
+    const std::string Compared = Left + Operator + Right;
+    if (A->Class != B->Class) {
+      Error(Index, "comparison " + Compared + " of " + DescribeValue(*A) + " with " +
+                       DescribeValue(*B) + ": values of different kinds cannot be compared");
+    } else if (A->Class == TValueClass::Object && Operator != "=" && Operator != "<>") {
+      const std::string Message =
+          "comparison " + Compared + ": objects are compared only with = and <>";
+      if (OnlyAnd) {
+        Error(Index, Message);
+      } else {
+        Warning(Index, Message + "; it never holds, and the IF fails when the condition does not");
+      }
+    }
   }
 
   // Whether the launcher can evaluate an operand; reports it when it certainly cannot.
@@ -472,7 +617,12 @@ class TScriptChecker {
                        Quote(Property) + (Readable ? " is read-only" : " does not exist"));
       return;
     }
-    CheckOperand(Index, ValueText);
+    if (!CheckOperand(Index, ValueText)) return;
+    if (Object.ObjectVariable || Object.Kinds.size() != 1) return;
+    if (auto Wanted = WrittenKinds(*Object.Kinds.begin(), Property)) {
+      CheckKind(Index, "property " + Quote(Property) + " of " + Quote(Parts.Name), *Wanted,
+                ValueText);
+    }
   }
 
   void CheckMethod(int Index, const std::string& L, const TStatementParts& Parts,
@@ -550,19 +700,42 @@ class TScriptChecker {
       if (RawName && (Name == "NEWWINDOW" || Name == "NEWANIMATION"))
         CheckNameFree(Index, Name, Parameter);
       if (RawName) {
-        if (Name == "LOADFROMINI" && Find(Parameter) == nullptr) {
-          Error(Index, "LOADFROMINI: the variable " + Quote(Parameter) +
-                           " must be set before it is loaded");
-        }
+        if (Name == "LOADFROMINI") CheckLoadedVariable(Index, Parameter);
         continue;
       }
       if (!CheckOperand(Index, Parameter)) continue;
+      // NEWANIMATION reads frames and times in pairs: a last frame alone is never looked at.
+      const bool Unread = Name == "NEWANIMATION" && P >= 4 && (P - 4) % 2 == 0 && P + 1 == Count;
+      if (auto Wanted = ParameterKinds(Rule, P); Wanted && !Unread) {
+        CheckKind(Index, Name, *Wanted, Parameter, " as parameter " + std::to_string(P + 1));
+      }
+      if (Command && Name == "NEWANIMATION" && P == 2 && IsQuoted(Parameter) &&
+          !IsAnimationMode(Unquote(Parameter))) {
+        Error(Index, "NEWANIMATION: " + Parameter +
+                         " is no animation mode (\"NONE\", \"FORWARD\", \"BACKWARD\", "
+                         "\"PINGPONG\")");
+      }
       if (Rule.FilesFrom >= 0 && P >= Rule.FilesFrom && IsQuoted(Parameter)) {
         if (std::optional<std::string> Problem = FFiles.Problem(Unquote(Parameter))) {
           Error(Index, Name + ": " + *Problem);
         }
       }
     }
+  }
+
+  // LOADFROMINI loads into a number or string variable only.
+  void CheckLoadedVariable(int Index, const std::string& Variable) {
+    const TNameInfo* Info = Find(Variable);
+    if (Info == nullptr) {
+      Error(Index,
+            "LOADFROMINI: the variable " + Quote(Variable) + " must be set before it is loaded");
+      return;
+    }
+    if (FUnsure.contains(UpperCaseAscii(Variable)) || Info->Kinds.contains(TObjectKind::Number) ||
+        Info->Kinds.contains(TObjectKind::String))
+      return;
+    Error(Index,
+          "LOADFROMINI takes a number or string variable as parameter 2, not " + Describe(*Info));
   }
 
   // NEWWINDOW and NEWANIMATION refuse a name that is in use: a section's name always is, one
@@ -587,6 +760,7 @@ class TScriptChecker {
   std::set<int> FHeaders;  // lines that head a section or pose as a header
   std::map<std::string, TNameInfo> FNames;
   std::map<std::string, TValueClass> FFirstClass;
+  std::set<std::string> FUnsure;          // variables of no certain kind
   std::map<std::string, int> FCreatedAt;  // the first line that creates each name
   std::vector<TCheckFinding> FFindings;
 };

@@ -14,30 +14,49 @@ constexpr int Any = -1;
 
 TCallRule R(int Min, int Max, bool ExtraIgnored = false, int FilesFrom = -1,
             std::optional<TObjectKind> Creates = std::nullopt) {
-  return TCallRule{Min, Max, ExtraIgnored, FilesFrom, Creates};
+  return TCallRule{Min, Max, ExtraIgnored, FilesFrom, Creates, {}, std::nullopt};
+}
+
+using TTake = std::optional<TValueKinds>;
+
+const TValueKinds Num{true, false, {}};
+const TValueKinds Str{false, true, {}};
+const TValueKinds Graphic{false, false, {TObjectKind::Graphic}};
+const TValueKinds Animation{false, false, {TObjectKind::Animation}};
+const TValueKinds WindowOrGraphic{false, false, {TObjectKind::Window, TObjectKind::Graphic}};
+const TValueKinds NumberOrGraphic{true, false, {TObjectKind::Graphic}};
+
+// Only the parameters the launcher evaluates strictly get kinds: SAVETOINI, OPENFILE and the
+// picture loads skip a value of the wrong kind silently.
+TCallRule Taking(TCallRule Rule, std::vector<TTake> Takes, TTake Rest = std::nullopt) {
+  Rule.Takes = std::move(Takes);
+  Rule.RestTake = std::move(Rest);
+  return Rule;
 }
 
 const TRules& Commands() {
   static const TRules Table = {
       {"ENDIF", R(0, Any)},
       {"NEWWINDOW", R(1, 1, false, -1, TObjectKind::Window)},
-      {"NEWGRAPHIC", R(2, 2, false, -1, TObjectKind::Graphic)},
-      {"NEWHOTSPOT", R(3, 3, false, -1, TObjectKind::HotSpot)},
-      {"NEWANIMATION", R(6, Any, false, -1, TObjectKind::Animation)},
-      {"NEWSCROLLTOLIST", R(3, Any, false, -1, TObjectKind::ScrollList)},
+      {"NEWGRAPHIC", Taking(R(2, 2, false, -1, TObjectKind::Graphic), {{}, WindowOrGraphic})},
+      {"NEWHOTSPOT", Taking(R(3, 3, false, -1, TObjectKind::HotSpot), {{}, Num, Graphic})},
+      {"NEWANIMATION",
+       Taking(R(6, Any, false, -1, TObjectKind::Animation), {{}, Graphic, Str, Num}, Num)},
+      {"NEWSCROLLTOLIST",
+       Taking(R(3, Any, false, -1, TObjectKind::ScrollList), {{}, Graphic}, Graphic)},
       {"NEWSOUND", R(1, 1, false, -1, TObjectKind::Sound)},
       {"NEWAPPLICATION", R(1, 1, false, -1, TObjectKind::Application)},
-      {"SETTITLE", R(1, 1)},
-      {"MESSAGE", R(1, 1)},
-      {"ERROR", R(1, 1)},
-      {"WARNING", R(1, 1)},
+      {"SETTITLE", Taking(R(1, 1), {Str})},
+      {"MESSAGE", Taking(R(1, 1), {Str})},
+      {"ERROR", Taking(R(1, 1), {Str})},
+      {"WARNING", Taking(R(1, 1), {Str})},
       {"SAVETOINI", R(2, 2)},
       {"LOADFROMINI", R(2, 2)},
       {"CLOSELAUNCHER", R(0, Any)},
-      {"REQUESTDISC", R(2, 2)},
-      {"REQUESTDISCANYDRIVE", R(2, 2)},
-      {"REQUESTDISK", R(2, 2)},
-      {"REQUESTDISKANYDRIVE", R(2, 2)},
+      {"REQUESTDISC", Taking(R(2, 2), {Str, Str})},
+      {"REQUESTDISCANYDRIVE", Taking(R(2, 2), {Str, Str})},
+      {"REQUESTDISK", Taking(R(2, 2), {Str, Str})},
+      {"REQUESTDISKANYDRIVE", Taking(R(2, 2), {Str, Str})},
       {"OPENFILE", R(1, 3)},
       {"OPENFILEMAXIMIZED", R(1, 3)},
   };
@@ -59,24 +78,30 @@ const TRules& WindowMethods() {
 
 const TRules& GraphicMethods() {
   static const TRules Table = {
-      {"LOADFRAME", R(2, Any, false, 1)},   {"LOADMASK", R(2, Any, false, 1)},
-      {"LOADHOTSPOT", R(2, Any, false, 1)}, {"SCROLL", R(2, 3)},
-      {"PLAYANIMATION", R(1, 1)},           {"STOPANIMATION", R(0, 0)},
+      {"LOADFRAME", R(2, Any, false, 1)},
+      {"LOADMASK", R(2, Any, false, 1)},
+      {"LOADHOTSPOT", R(2, Any, false, 1)},
+      {"SCROLL", R(2, 3)},
+      {"PLAYANIMATION", Taking(R(1, 1), {Animation})},
+      {"STOPANIMATION", R(0, 0)},
   };
   return Table;
 }
 
 const TRules& ScrollListMethods() {
   static const TRules Table = {
-      {"FIRST", R(0, 1, true)},    {"LAST", R(0, 1, true)},     {"NEXT", R(0, 1, true)},
-      {"PREVIOUS", R(0, 1, true)}, {"SCROLLTO", R(1, 2, true)},
+      {"FIRST", Taking(R(0, 1, true), {Num})},
+      {"LAST", Taking(R(0, 1, true), {Num})},
+      {"NEXT", Taking(R(0, 1, true), {Num})},
+      {"PREVIOUS", Taking(R(0, 1, true), {Num})},
+      {"SCROLLTO", Taking(R(1, 2, true), {NumberOrGraphic, Num})},
   };
   return Table;
 }
 
 const TRules& SoundMethods() {
   static const TRules Table = {
-      {"LOAD", R(1, 1, false, 0)},
+      {"LOAD", Taking(R(1, 1, false, 0), {Str})},
       {"PLAY", R(0, Any)},
       {"CLEAR", R(0, Any)},
   };
@@ -163,7 +188,38 @@ const TNames ApplicationWrites = {"DESCRIPTION",
                                   "DIRECTFROMCD",
                                   "CLOSELAUNCHERAFTERRUNNING"};
 
+const TNames ApplicationNumberWrites = {"DIRECTFROMCD", "CLOSELAUNCHERAFTERRUNNING"};
+
 }  // namespace
+
+std::string DescribeKinds(const TValueKinds& Kinds) {
+  std::vector<std::string> Names;
+  if (Kinds.Number) Names.emplace_back("a number");
+  if (Kinds.String) Names.emplace_back("a string");
+  for (TObjectKind Kind : Kinds.Objects) Names.emplace_back(KindName(Kind));
+  std::string Text;
+  for (std::size_t I = 0; I < Names.size(); ++I) {
+    if (I > 0) Text += I + 1 == Names.size() ? " or " : ", ";
+    Text += Names[I];
+  }
+  return Text;
+}
+
+std::optional<TValueKinds> ParameterKinds(const TCallRule& Rule, int Index) {
+  // Parameters past the last one taken are never evaluated.
+  if (Index < 0 || (Rule.Max >= 0 && Index >= Rule.Max)) return std::nullopt;
+  if (static_cast<std::size_t>(Index) < Rule.Takes.size()) {
+    return Rule.Takes[static_cast<std::size_t>(Index)];
+  }
+  return Rule.RestTake;
+}
+
+std::optional<TValueKinds> WrittenKinds(TObjectKind Kind, std::string_view Name) {
+  if (!IsWritableProperty(Kind, Name)) return std::nullopt;
+  // Windows and graphics take numbers only; application entries text, but for two flags.
+  if (Kind == TObjectKind::Application && !ApplicationNumberWrites.contains(Name)) return Str;
+  return Num;
+}
 
 const char* KindName(TObjectKind Kind) {
   switch (Kind) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher::tools {
 
@@ -21,6 +23,16 @@ enum class TObjectKind {
 
 const char* KindName(TObjectKind Kind);
 
+// The kinds of value a parameter or a property takes.
+struct TValueKinds {
+  bool Number = false;
+  bool String = false;
+  std::vector<TObjectKind> Objects;
+};
+
+// "a number", "a window or a graphic", ...
+std::string DescribeKinds(const TValueKinds& Kinds);
+
 // How many parameters a command or method takes, and what the launcher does otherwise.
 struct TCallRule {
   int Min = 0;
@@ -31,7 +43,14 @@ struct TCallRule {
   int FilesFrom = -1;
   // The kind of object the command creates under its first (raw) parameter.
   std::optional<TObjectKind> Creates;
+  // The kinds each parameter takes, by position, then the kinds of every later one; nothing
+  // where any value does or where the launcher ignores a value of the wrong kind.
+  std::vector<std::optional<TValueKinds>> Takes;
+  std::optional<TValueKinds> RestTake;
 };
+
+// The kinds the parameter at Index (0-based) takes, when the launcher refuses the others.
+std::optional<TValueKinds> ParameterKinds(const TCallRule& Rule, int Index);
 
 // The launcher's commands (upper case), and the methods and properties of each kind. These
 // rows mirror the dispatch of src/interpreter/global_commands.cpp, methods.cpp and
@@ -44,5 +63,7 @@ bool HasMethods(TObjectKind Kind);
 // property.
 std::optional<TObjectKind> ReadablePropertyKind(TObjectKind Kind, std::string_view Name);
 bool IsWritableProperty(TObjectKind Kind, std::string_view Name);
+// The kinds of value a writable property takes.
+std::optional<TValueKinds> WrittenKinds(TObjectKind Kind, std::string_view Name);
 
 }  // namespace launcher::tools
