@@ -86,6 +86,10 @@ TEST(CheckCommandTest, ReportsTheFaultsOfEachScriptAtItsLine) {
       {"procedures that no section defines, or called with parameters; names in use",
        "[Start]\nGo\nStart X\nStart\nNEWWINDOW START\nNEWWINDOW W\n[Again]\nNEWWINDOW W\n",
        {"2: error", "3: error", "5: error", "8: warning"}},
+      {"a variable set to values of two types: certain on one straight path, else maybe",
+       "[Start]\nX=1\nIF X=1 THEN\nX=\"s\"\nENDIF\nSetY\n[Other]\nY=\"t\"\n[SetY]\nY=2\n"
+       "IF X=1 THEN\nZ=1\nENDIF\nZ=\"u\"\n",
+       {"4: error", "10: warning", "14: warning"}},
       {"headers that are none, padded names, duplicates",
        "[Start] // begin\n[ Go ]\n[Start]// begin\n[START]\n",
        {"1: error", "2: warning", "4: warning"}},

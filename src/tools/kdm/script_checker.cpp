@@ -350,11 +350,16 @@ class TScriptChecker {
   }
 
   void CollectNames() {
-    for (const TSection& Section : FSections) {
+    for (std::size_t S = 0; S < FSections.size(); ++S) {
+      const TSection& Section = FSections[S];
+      int Depth = 0;
       for (int J = 0; J < Section.LineCount; ++J) {
         const int Index = Section.FirstLine + J;
-        const std::string L =
-            interpreter::NormaliseStatement(FLines[static_cast<std::size_t>(Index)]);
+        const std::string& Raw = FLines[static_cast<std::size_t>(Index)];
+        if (interpreter::CountsAsBlockIf(Raw)) ++Depth;
+        if (interpreter::CountsAsBlockEndIf(Raw) && Depth > 0) --Depth;
+        FPlaces[Index] = {S, Depth > 0};
+        const std::string L = interpreter::NormaliseStatement(Raw);
         if (L.empty() || L.starts_with("IF ") || std::count(L.begin(), L.end(), '"') % 2 != 0)
           continue;
         const TStatementParts Parts = SplitStatement(L);
@@ -384,7 +389,8 @@ class TScriptChecker {
         TNameInfo& Info = FNames[UpperCaseAscii(Parts.Name)];
         Info.Kinds.insert(Value->Kinds.begin(), Value->Kinds.end());
         Info.ObjectVariable = Info.ObjectVariable || Value->ObjectVariable;
-        FFirstClass.try_emplace(UpperCaseAscii(Parts.Name), ClassOf(*Value));
+        FFirstClass.try_emplace(UpperCaseAscii(Parts.Name),
+                                TFirstAssignment{ClassOf(*Value), Index, S, Depth > 0});
       }
     }
   }
@@ -584,9 +590,18 @@ class TScriptChecker {
     if (!CheckOperand(Index, Value)) return;
     std::optional<TNameInfo> Info = ValueInfo(Value);
     auto First = FFirstClass.find(UpperCaseAscii(Parts.Name));
-    if (Info && First != FFirstClass.end() && First->second != ClassOf(*Info)) {
+    if (!Info || First == FFirstClass.end() || First->second.Class == ClassOf(*Info)) return;
+    // Certain when the first assignment stands earlier in the same section outside any IF
+    // block: it has run whenever this line runs. One in another section or block may run
+    // after this one, or never.
+    const TFirstAssignment& Earlier = First->second;
+    if (Earlier.Index < Index && Earlier.Section == FPlaces[Index].first && !Earlier.Conditional) {
       Error(Index, "variable " + Quote(Parts.Name) +
                        " is first set to a value of another type; its type never changes");
+    } else {
+      Warning(Index, "variable " + Quote(Parts.Name) +
+                         " is set to a value of another type elsewhere: whichever assignment "
+                         "runs first fixes its type, and the other then fails");
     }
   }
 
@@ -759,9 +774,18 @@ class TScriptChecker {
   std::vector<TSection> FSections;
   std::set<int> FHeaders;  // lines that head a section or pose as a header
   std::map<std::string, TNameInfo> FNames;
-  std::map<std::string, TValueClass> FFirstClass;
-  std::set<std::string> FUnsure;          // variables of no certain kind
-  std::map<std::string, int> FCreatedAt;  // the first line that creates each name
+  // The first assignment of each variable in the text: the kind it gives, its line, its section
+  // and whether an IF block holds it.
+  struct TFirstAssignment {
+    TValueClass Class = TValueClass::Number;
+    int Index = 0;
+    std::size_t Section = 0;
+    bool Conditional = false;
+  };
+  std::map<std::string, TFirstAssignment> FFirstClass;
+  std::map<int, std::pair<std::size_t, bool>> FPlaces;  // line → section, inside an IF block
+  std::set<std::string> FUnsure;                        // variables of no certain kind
+  std::map<std::string, int> FCreatedAt;                // the first line that creates each name
   std::vector<TCheckFinding> FFindings;
 };
 
