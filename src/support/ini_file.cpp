@@ -54,7 +54,14 @@ std::vector<TLine> SplitLines(std::string_view Content) {
   while (Pos < Content.size()) {
     const std::size_t Break = Content.find('\n', Pos);
     if (Break == std::string_view::npos) {
-      Lines.push_back({Pos, Content.substr(Pos), {}});
+      // A CR at the very end ends the last line as CRLF would: it is no part of its value.
+      std::string_view Text = Content.substr(Pos);
+      std::string_view Ending;
+      if (Text.ends_with('\r')) {
+        Ending = Text.substr(Text.size() - 1);
+        Text.remove_suffix(1);
+      }
+      Lines.push_back({Pos, Text, Ending});
       break;
     }
     std::size_t TextEnd = Break;
@@ -175,13 +182,19 @@ std::string ApplyWrite(std::string_view Content, std::string_view Section, std::
     const TLine& Line = Lines[Lookup.FLastFilledLine];
     const std::size_t InsertAt = Line.FStart + Line.FText.size() + Line.FEnding.size();
     Out.append(Content.substr(0, InsertAt));
+    // A last line without its whole ending gets one before the new line.
     if (Line.FEnding.empty()) Out.append(Newline);
+    if (Line.FEnding == "\r") Out.append("\n");
     Out.append(Key).append("=").append(Value).append(Newline);
     Out.append(Content.substr(InsertAt));
     return Out;
   }
   Out.append(Content);
-  if (!Content.empty() && Content.back() != '\n') Out.append(Newline);
+  if (Content.ends_with('\r')) {
+    Out.append("\n");
+  } else if (!Content.empty() && Content.back() != '\n') {
+    Out.append(Newline);
+  }
   Out.append("[").append(Section).append("]").append(Newline);
   Out.append(Key).append("=").append(Value).append(Newline);
   return Out;

@@ -167,6 +167,10 @@ TEST_F(TIniFileTest, WriteChangesOnlyItsOwnLine) {
       {"new section after a missing final newline", "[S]\r\nA=1", "T", "K", "v",
        "[S]\r\nA=1\r\n[T]\r\nK=v\r\n"},
       {"keys before any section are not a section", "K=1\n", "S", "K", "2", "K=1\n[S]\nK=2\n"},
+      {"a CR that ends the file ends its last line: appended in its section", "[A]\nb=0\r", "A",
+       "c", "2", "[A]\nb=0\r\nc=2\n"},
+      {"a CR that ends the file ends its last line: a new section after it", "[A]\nb=0\r", "T", "K",
+       "v", "[A]\nb=0\r\n[T]\nK=v\n"},
       {"empty file gets CRLF", "", "Sec", "Key", "Val", "[Sec]\r\nKey=Val\r\n"},
       {"new file gets CRLF", std::nullopt, "Sec", "Key", "Val", "[Sec]\r\nKey=Val\r\n"},
       {"names are trimmed like on reading", "[S]\nA=1\n", " S ", "\tA ", "2", "[S]\nA=2\n"},
@@ -183,6 +187,9 @@ TEST_F(TIniFileTest, WriteChangesOnlyItsOwnLine) {
     EXPECT_EQ(Get(), Case.FAfter);
     EXPECT_EQ(Store.ReadString(Case.FSection, Case.FKey), Case.FValue);
   }
+  // Before the write the CR was no part of the value either.
+  Put("[A]\nb=0\r");
+  EXPECT_EQ(TIniFileStore(FPath).ReadString("A", "b"), "0");
   EXPECT_EQ(Entries(), (std::set<std::string>{"Zelk_Run.ini", "Zelk_Run.ini.lock"}))
       << "temporary files left behind";
 }
