@@ -1,0 +1,38 @@
+// Reads the input as a Windows shortcut file (.lnk), as the headless and Linux shells do when a
+// script runs a shortcut: the structure check first, then liblnk on what passes it.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+#include "platform/posix/lnk_shortcut.h"
+#include "platform/posix/lnk_structure.h"
+
+namespace {
+
+const std::filesystem::path& ShortcutFile() {
+  static const std::filesystem::path Path = [] {
+    std::string Folder = (std::filesystem::temp_directory_path() / "fuzz-lnk-XXXXXX").string();
+    if (::mkdtemp(Folder.data()) == nullptr) std::abort();
+    return std::filesystem::path(Folder) / "program.lnk";
+  }();
+  return Path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  using namespace launcher::platform::posix;
+  (void)HasSoundLinkInfo(std::span<const std::uint8_t>(Data, Size));
+  {
+    std::ofstream Out(ShortcutFile(), std::ios::binary | std::ios::trunc);
+    Out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
+  }
+  (void)ReadLnkShortcut(ShortcutFile());
+  return 0;
+}
