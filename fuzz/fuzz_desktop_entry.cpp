@@ -13,14 +13,12 @@
 
 #include "platform/gtk/desktop_entry.h"
 
+#include "fuzz_temp_file.h"
+
 namespace {
 
 const std::filesystem::path& EntryFile() {
-  static const std::filesystem::path Path = [] {
-    std::string Folder = (std::filesystem::temp_directory_path() / "fuzz-desktop-XXXXXX").string();
-    if (::mkdtemp(Folder.data()) == nullptr) std::abort();
-    return std::filesystem::path(Folder) / "app.desktop";
-  }();
+  static const std::filesystem::path Path = MakeFuzzTempFile("fuzz-desktop", "app.desktop");
   return Path;
 }
 
@@ -29,10 +27,7 @@ const std::filesystem::path& EntryFile() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace launcher::platform::gtk;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
-  {
-    std::ofstream Out(EntryFile(), std::ios::binary | std::ios::trunc);
-    Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-  }
+  WriteFuzzFile(EntryFile(), std::span<const unsigned char>(Data, Size));
   const std::optional<TDesktopEntry> FromFile = ReadDesktopEntry(EntryFile());
   const std::optional<TDesktopEntry> FromText = ParseDesktopEntry(Text);
   if (FromFile.has_value() != FromText.has_value()) std::abort();

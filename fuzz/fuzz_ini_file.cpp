@@ -17,14 +17,12 @@
 #include "support/ini_file.h"
 #include "support/text_helpers.h"
 
+#include "fuzz_temp_file.h"
+
 namespace {
 
 const std::filesystem::path& StoreFile() {
-  static const std::filesystem::path Path = [] {
-    std::string Folder = (std::filesystem::temp_directory_path() / "fuzz-ini-XXXXXX").string();
-    if (::mkdtemp(Folder.data()) == nullptr) std::abort();
-    return std::filesystem::path(Folder) / "launcher.ini";
-  }();
+  static const std::filesystem::path Path = MakeFuzzTempFile("fuzz-ini", "launcher.ini");
   return Path;
 }
 
@@ -67,10 +65,7 @@ bool SameName(std::string_view A, std::string_view B) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using launcher::support::TIniFileStore;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
-  {
-    std::ofstream Out(StoreFile(), std::ios::binary | std::ios::trunc);
-    Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
-  }
+  WriteFuzzFile(StoreFile(), std::span<const unsigned char>(Data, Size));
   TIniFileStore Store(StoreFile());
   const std::vector<TName> Names = NamesToTry(Text);
   std::vector<std::optional<std::string>> Before;

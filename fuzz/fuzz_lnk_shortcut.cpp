@@ -13,14 +13,12 @@
 #include "platform/posix/lnk_shortcut.h"
 #include "platform/posix/lnk_structure.h"
 
+#include "fuzz_temp_file.h"
+
 namespace {
 
 const std::filesystem::path& ShortcutFile() {
-  static const std::filesystem::path Path = [] {
-    std::string Folder = (std::filesystem::temp_directory_path() / "fuzz-lnk-XXXXXX").string();
-    if (::mkdtemp(Folder.data()) == nullptr) std::abort();
-    return std::filesystem::path(Folder) / "program.lnk";
-  }();
+  static const std::filesystem::path Path = MakeFuzzTempFile("fuzz-lnk", "program.lnk");
   return Path;
 }
 
@@ -29,10 +27,7 @@ const std::filesystem::path& ShortcutFile() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace launcher::platform::posix;
   (void)HasSoundLinkInfo(std::span<const std::uint8_t>(Data, Size));
-  {
-    std::ofstream Out(ShortcutFile(), std::ios::binary | std::ios::trunc);
-    Out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
-  }
+  WriteFuzzFile(ShortcutFile(), std::span<const unsigned char>(Data, Size));
   (void)ReadLnkShortcut(ShortcutFile());
   return 0;
 }
