@@ -94,31 +94,7 @@ class LauncherDesktopTest : public ::testing::Test {
 TEST_F(LauncherDesktopTest, ShowsTheShapedMenuWhereTheScriptPutsIt) {
   ASSERT_NO_FATAL_FAILURE(StartMenu());
   const pictures::TBitmap Screen = Server.Capture();
-  const int Right = TMenuDisc::Left + TMenuDisc::Width;
-  const int Bottom = TMenuDisc::Top + TMenuDisc::Height;
-  const int Cut = TMenuDisc::CutAway;
-  const struct {
-    TScreenPoint Point;
-    pictures::TPixel Pixel;
-    const char* What;
-  } Points[] = {
-      {{TMenuDisc::Left + Cut / 2, TMenuDisc::Top + Cut / 2}, Black, "the corner the shape cuts"},
-      {{TMenuDisc::Left + Cut - 1, TMenuDisc::Top + Cut - 1}, Black, "the cut corner's last pixel"},
-      {{TMenuDisc::Left + Cut, TMenuDisc::Top + 1}, TMenuDisc::Background, "beside the corner"},
-      {{TMenuDisc::Left + 1, TMenuDisc::Top + Cut}, TMenuDisc::Background, "below the corner"},
-      {{TMenuDisc::Left, Bottom - 1}, TMenuDisc::Background, "the bottom-left pixel"},
-      {{Right - 1, Bottom - 1}, TMenuDisc::Background, "the bottom-right pixel"},
-      {{Right, Bottom - 1}, Black, "right of the window"},
-      {{Right - 1, Bottom}, Black, "below the window"},
-      {{TMenuDisc::Left - 1, TMenuDisc::Top + Cut}, Black, "left of the window"},
-      {{700, 500}, Black, "the bare screen"},
-      {TMenuDisc::HoverButton, TMenuDisc::HoverColour, "the hover button's first frame"},
-      {TMenuDisc::SaveButton, TMenuDisc::SaveColour, "the save button"},
-      {TMenuDisc::RunButton, TMenuDisc::RunColour, "the run button"},
-      {TMenuDisc::DocumentButton, TMenuDisc::DocumentColour, "the document button"},
-      {TMenuDisc::QuitButton, TMenuDisc::QuitColour, "the quit button"},
-  };
-  for (const auto& Point : Points) {
+  for (const TExpectedPixel& Point : TMenuDisc::MenuPixels()) {
     EXPECT_EQ(Hex(Screen.Pixel(Point.Point.X, Point.Point.Y)), Hex(Point.Pixel))
         << Point.What << " at " << Point.Point.X << "," << Point.Point.Y;
   }

@@ -172,4 +172,31 @@ TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram
   WriteRecordingProgram(ToolFolder / "tool.sh", ToolRecord);
 }
 
+std::vector<TExpectedPixel> TMenuDisc::MenuPixels() {
+  constexpr pictures::TPixel Black = 0x000000;
+  constexpr int Right = Left + Width;
+  constexpr int Bottom = Top + Height;
+  constexpr int Cut = CutAway;
+  return {
+      {{Left + Cut / 2, Top + Cut / 2}, Black, "the corner the shape cuts"},
+      {{Left + Cut - 1, Top + Cut - 1}, Black, "the cut corner's last pixel"},
+      {{Left, Top}, Black, "the cut corner's first pixel"},
+      {{Left + Cut, Top}, Background, "beside the corner"},
+      {{Left, Top + Cut}, Background, "below the corner"},
+      {{Left, Bottom - 1}, Background, "the bottom-left pixel"},
+      {{Right - 1, Bottom - 1}, Background, "the bottom-right pixel"},
+      {{Right - 1, Top}, Background, "the top-right pixel"},
+      {{Right, Bottom - 1}, Black, "right of the window"},
+      {{Right - 1, Bottom}, Black, "below the window"},
+      {{Left - 1, Top + Cut}, Black, "left of the window"},
+      {{Right - 1, Top - 1}, Black, "above the window"},
+      {{700, 500}, Black, "the bare screen"},
+      {HoverButton, HoverColour, "the hover button's first frame"},
+      {SaveButton, SaveColour, "the save button"},
+      {RunButton, RunColour, "the run button"},
+      {DocumentButton, DocumentColour, "the document button"},
+      {QuitButton, QuitColour, "the quit button"},
+  };
+}
+
 }  // namespace launcher::end_to_end

@@ -18,6 +18,13 @@ struct TScreenPoint {
 // The disc of the desktop tests: one shaped menu window at a fixed place with five buttons, an
 // installed program (a recording stub) that one of them launches, and a launcher identity.
 // Every place is in screen pixels and every colour 0x00RRGGBB, as the screen shows it.
+// A pixel the screen must show, and what it is, for the failure message.
+struct TExpectedPixel {
+  TScreenPoint Point;
+  pictures::TPixel Pixel;
+  const char* What;
+};
+
 struct TMenuDisc {
   // The window: 400 x 300 at 100,80; its shape cuts the 60 x 60 square at its top-left away.
   static constexpr int Left = 100;
@@ -42,6 +49,10 @@ struct TMenuDisc {
   static constexpr TScreenPoint QuitButton{300, 305};
   // Bare background, away from every button.
   static constexpr TScreenPoint Plain{450, 340};
+
+  // What the screen shows once the menu is up: the window's edges, its cut corner, the bare
+  // screen (black) around it, and each button.
+  static std::vector<TExpectedPixel> MenuPixels();
 
   // Storage values that the script writes: a click of the save button, and Launcher_Close.
   static constexpr const char* SavedKey = "Clicked";
