@@ -173,7 +173,6 @@ TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram
 }
 
 std::vector<TExpectedPixel> TMenuDisc::MenuPixels() {
-  constexpr pictures::TPixel Black = 0x000000;
   constexpr int Right = Left + Width;
   constexpr int Bottom = Top + Height;
   constexpr int Cut = CutAway;
