@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the fuzz preset) and runs each on its seed corpus.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    SECONDS a target (default 60); every target when
-#                                            none is named
+#                                            none is named; the targets run side by side
 # Seeds come from the script fixtures and from the sample disc, which the native build draws
 # (pictures, shapes, the compound file, the sound); the corpora grow in build/fuzz/corpus/.
 # A finding stops its target with the reproducer in build/fuzz/findings/ and a failing status.
@@ -50,6 +50,7 @@ seed() {
       convert -size 16x8 gradient:red-blue "$dir/colour.jpg"
       convert -size 16x8 gradient: -colorspace Gray "$dir/grey.jpg"
       convert -size 24x16 gradient:green-yellow -interlace JPEG "$dir/progressive.jpg" ;;
+    fuzz_lnk_shortcut) build/fuzz/fuzz/make_lnk_seeds "$dir" ;;
     fuzz_ini_file)
       printf '[Storage]\nVisits=3\n; note\n[Apps]\nCDT-7=C:\\Program Files\\Tool\\tool.exe\n' \
         >"$dir/storage.ini" ;;
@@ -69,15 +70,25 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-failed=()
+# The targets run side by side, one process each; the seeds are made first.
+for target in "${targets[@]}"; do seed "$target"; done
+declare -A runs=()
 for target in "${targets[@]}"; do
-  seed "$target"
   dictionary=()
   [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
   echo "== $target: $seconds s"
-  if ! "$fuzz_dir/$target" "$corpus_root/$target" "${dictionary[@]}" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$findings/$target-" -print_final_stats=1 2>"build/fuzz/$target.log"; then
+  "$fuzz_dir/$target" "$corpus_root/$target" "${dictionary[@]}" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/$target-" -print_final_stats=1 >"build/fuzz/$target.log" 2>&1 &
+  runs[$target]=$!
+done
+
+failed=()
+for target in "${targets[@]}"; do
+  if wait "${runs[$target]}"; then
+    echo "$target: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "build/fuzz/$target.log" \
+      | grep -o '[0-9]*$') runs, no finding"
+  else
     failed+=("$target")
     tail -30 "build/fuzz/$target.log"
   fi
