@@ -1,12 +1,13 @@
 #include "support/ini_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "support/profile_text.h"
+#include "support/storage_lock.h"
 
 namespace launcher::support {
 
@@ -232,19 +234,6 @@ class TFd {
 
 std::string LockPathOf(const std::filesystem::path& Path) { return Path.native() + ".lock"; }
 
-// Opens (creating if needed) the lock file and takes the lock; closing the descriptor releases it.
-// The lock file itself is never removed or replaced, so every launcher locks the same inode.
-TFd AcquireLock(const std::filesystem::path& Path, int Operation) {
-  // Without blocking: a FIFO in the lock file's place must not hang the launcher.
-  TFd Lock(::open(LockPathOf(Path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                  0666));
-  if (!Lock.IsOpen()) return {};
-  while (::flock(Lock.Get(), Operation) != 0) {
-    if (errno != EINTR) return {};
-  }
-  return Lock;
-}
-
 enum class TReadStatus { Ok, Missing, Failed };
 
 struct TFileContent {
@@ -296,13 +285,43 @@ bool FsyncRetrying(int Fd) {
   return true;
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& Target) {
+  return Target.has_parent_path() ? Target.parent_path() : std::filesystem::path(".");
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& Target) {
+  return Target.filename().native() + ".tmp.";
+}
+
+// Removes the temporary files that writers killed halfway left beside Target. A temporary file's
+// name holds its writer's process id; only those of processes that are gone are removed.
+void RemoveLeftoverTemporaries(const std::filesystem::path& Target) {
+  const std::filesystem::path Folder = FolderOf(Target);
+  const std::string Prefix = TemporaryPrefix(Target);
+  std::error_code Error;
+  for (std::filesystem::directory_iterator Entry(Folder, Error), End; !Error && Entry != End;
+       Entry.increment(Error)) {
+    const std::string Name = Entry->path().filename().native();
+    if (!Name.starts_with(Prefix)) continue;
+    const std::string_view Rest = std::string_view(Name).substr(Prefix.size());
+    pid_t Writer = 0;
+    const auto [DigitsEnd, Status] =
+        std::from_chars(Rest.data(), Rest.data() + Rest.size(), Writer);
+    if (Status != std::errc() || DigitsEnd == Rest.data() ||
+        DigitsEnd == Rest.data() + Rest.size() || *DigitsEnd != '.' || Writer <= 0) {
+      continue;
+    }
+    if (::kill(Writer, 0) != 0 && errno == ESRCH) ::unlink(Entry->path().c_str());
+  }
+}
+
 // A fresh file next to Target. Created with 0666 so a brand-new store gets the usual
 // umask-derived permissions; an existing store's mode is copied over afterwards.
 TFd CreateTemporary(const std::filesystem::path& Target, std::string& TempPath) {
   static std::atomic<unsigned> Counter{0};
   for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    TempPath = Target.native() + ".tmp." + std::to_string(::getpid()) + "." +
-               std::to_string(Counter.fetch_add(1));
+    TempPath = (Target.parent_path() / TemporaryPrefix(Target)).native() +
+               std::to_string(::getpid()) + "." + std::to_string(Counter.fetch_add(1));
     TFd Temp(::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (Temp.IsOpen()) return Temp;
     if (errno != EEXIST) break;  // a leftover of a crashed writer: try the next name
@@ -312,9 +331,7 @@ TFd CreateTemporary(const std::filesystem::path& Target, std::string& TempPath) 
 }
 
 void SyncFolder(const std::filesystem::path& Target) {
-  std::filesystem::path Folder = Target.parent_path();
-  if (Folder.empty()) Folder = ".";
-  TFd Dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFd Dir(::open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // Some file systems cannot sync a folder; the rename has happened either way.
   if (Dir.IsOpen()) FsyncRetrying(Dir.Get());
 }
@@ -354,14 +371,14 @@ std::optional<std::filesystem::path> ReplacementTarget(const std::filesystem::pa
 
 }  // namespace
 
-TIniFileStore::TIniFileStore(std::filesystem::path Path) : FPath(std::move(Path)) {}
+TIniFileStore::TIniFileStore(std::filesystem::path Path, std::chrono::milliseconds LockTimeout)
+    : FPath(std::move(Path)), FLockTimeout(LockTimeout) {}
 
 std::optional<std::string> TIniFileStore::ReadString(const std::string& Section,
                                                      const std::string& Key) {
   try {
-    // Without a lock (say, a read-only folder) the read still works: writers replace the file
-    // by rename, so an unlocked reader sees either the old or the new content.
-    const TFd Lock = AcquireLock(FPath, LOCK_SH);
+    // No lock: writers replace the file by rename, so a reader sees either the old or the new
+    // content, and a peer that holds the writers' lock cannot stall a read.
     const TFileContent Content = ReadWholeFile(FPath);
     if (Content.FStatus != TReadStatus::Ok) return std::nullopt;
     const TLookup Lookup = Find(SplitLines(Content.FBytes), TrimBlanks(Section), TrimBlanks(Key));
@@ -376,8 +393,8 @@ bool TIniFileStore::WriteString(const std::string& Section, const std::string& K
                                 const std::string& Value) {
   try {
     if (!CanStoreInProfile(Section, Key, Value)) return false;
-    const TFd Lock = AcquireLock(FPath, LOCK_EX);
-    if (!Lock.IsOpen()) return false;
+    const TStorageLock Lock = TStorageLock::Take(LockPathOf(FPath), FLockTimeout, FPendingWaits);
+    if (!Lock.IsHeld()) return false;
     // Read under the lock so another launcher's write that just landed is kept.
     const TFileContent Current = ReadWholeFile(FPath);
     if (Current.FStatus == TReadStatus::Failed) return false;  // never replace what we can't read
@@ -387,6 +404,7 @@ bool TIniFileStore::WriteString(const std::string& Section, const std::string& K
     if (Exists && Updated == Current.FBytes) return true;
     const std::optional<std::filesystem::path> Target = ReplacementTarget(FPath);
     if (!Target) return false;
+    RemoveLeftoverTemporaries(*Target);
     return ReplaceFile(*Target, Updated, Exists ? &Current.FInfo : nullptr);
   } catch (...) {
     return false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/profile_store.h"
+#include "support/storage_lock.h"
 
 namespace launcher::support {
 
@@ -17,14 +19,20 @@ namespace launcher::support {
 //
 // A write changes only the line of its key (or adds one line, or one section with its line);
 // every other byte of the file stays as it was, and added lines use the file's own line ending
-// (CRLF for a new file). Several launchers may share the file: writes are serialised by an
-// exclusive flock on "<path>.lock", read the file fresh under that lock and replace it
-// atomically (temporary file, fsync, rename, fsync of the folder), so concurrent writes all land
-// and a crash leaves either the old or the new file. Reads take the shared lock when they can
-// and go ahead without it when the lock file cannot be opened; writes then fail.
+// (CRLF for a new file). Several launchers may share the file: writes are serialised by the
+// storage lock on "<path>.lock" (TStorageLock), read the file fresh under that lock and replace
+// it atomically (temporary file, fsync, rename, fsync of the folder), so concurrent writes all
+// land and a crash leaves either the old or the new file; the temporary files of writers that
+// were killed halfway are removed by the next write. A write that cannot take the lock within
+// the lock timeout fails. Reads take no lock.
 class TIniFileStore final : public platform::TProfileStore {
  public:
-  explicit TIniFileStore(std::filesystem::path Path);
+  // A write waits this long for a lock another process holds; real writes hold it for
+  // milliseconds.
+  static constexpr std::chrono::milliseconds kLockTimeout{5000};
+
+  explicit TIniFileStore(std::filesystem::path Path,
+                         std::chrono::milliseconds LockTimeout = kLockTimeout);
 
   std::optional<std::string> ReadString(const std::string& Section,
                                         const std::string& Key) override;
@@ -39,6 +47,8 @@ class TIniFileStore final : public platform::TProfileStore {
 
  private:
   std::filesystem::path FPath;
+  std::chrono::milliseconds FLockTimeout;
+  TStorageLock::TPendingWaits FPendingWaits;
 };
 
 }  // namespace launcher::support

@@ -1,15 +1,20 @@
 #include "support/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -340,6 +345,93 @@ TEST_F(TIniFileTest, ConcurrentWriterThreadsAllLand) {
   EXPECT_TRUE(OkA);
   EXPECT_TRUE(OkB);
   ExpectAllKeys(FPath, kKeysPerWriter);
+}
+
+// What the store should hold after the first Count writes of the killed writer below.
+std::string AfterWrites(const std::string& Base, int Count) {
+  std::string Content = Base;
+  for (int I = 0; I < Count; ++I) {
+    Content += "K" + std::to_string(I) + "=" + std::string(4000, static_cast<char>('a' + I % 26));
+    Content += "\r\n";
+  }
+  return Content;
+}
+
+TEST_F(TIniFileTest, WriterKilledHalfwayLeavesOldOrNewFile) {
+  const std::string Base = "[Keep]\r\nA=1\r\n[S]\r\n";
+  constexpr int kWrites = 300;
+  std::mt19937 Random(12345);
+  int RoundsWithLeftover = 0;
+  for (int Round = 0; Round < 15; ++Round) {
+    Put(Base);
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      TIniFileStore Store(FPath);
+      for (int I = 0; I < kWrites; ++I) {
+        Store.WriteString("S", "K" + std::to_string(I),
+                          std::string(4000, static_cast<char>('a' + I % 26)));
+      }
+      ::_exit(0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 + Random() % 40));
+    ::kill(Child, SIGKILL);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+
+    const std::string Content = Get();
+    int Landed = -1;
+    for (int Count = 0; Count <= kWrites && Landed < 0; ++Count) {
+      if (Content == AfterWrites(Base, Count)) Landed = Count;
+    }
+    EXPECT_GE(Landed, 0) << "round " << Round << ": a torn file of " << Content.size() << " bytes";
+    if (Entries().size() > 2) ++RoundsWithLeftover;
+
+    // The killed writer's lock went with it, and the next write clears what it left.
+    TIniFileStore Store(FPath);
+    EXPECT_TRUE(Store.WriteString("Keep", "A", "2"));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"Zelk_Run.ini", "Zelk_Run.ini.lock"}));
+  }
+  // The kills did land in the middle of writes.
+  EXPECT_GT(RoundsWithLeftover, 0);
+}
+
+TEST_F(TIniFileTest, OnlyLeftoversOfEndedWritersAreRemoved) {
+  Put("[S]\r\nk=v\r\n");
+  const pid_t Ended = ::fork();
+  ASSERT_GE(Ended, 0);
+  if (Ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(Ended, nullptr, 0), Ended);
+  const std::string OfEnded = "Zelk_Run.ini.tmp." + std::to_string(Ended) + ".0";
+  const std::string OfRunning = "Zelk_Run.ini.tmp." + std::to_string(::getppid()) + ".3";
+  const std::string Unrelated = "Zelk_Run.ini.tmp.notes";
+  for (const std::string& Name : {OfEnded, OfRunning, Unrelated}) {
+    std::ofstream(FDir / Name) << "partial";
+  }
+  TIniFileStore Store(FPath);
+  ASSERT_TRUE(Store.WriteString("S", "k", "w"));
+  EXPECT_EQ(Entries(),
+            (std::set<std::string>{"Zelk_Run.ini", "Zelk_Run.ini.lock", OfRunning, Unrelated}));
+}
+
+TEST_F(TIniFileTest, PeerHoldingTheLockCostsWritesNotReads) {
+  Put("[S]\r\nk=v\r\n");
+  // Another process's lock: flock locks of separate opens of the file exclude each other.
+  const int Peer = ::open((FPath.string() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+  ASSERT_GE(Peer, 0);
+  ASSERT_EQ(::flock(Peer, LOCK_EX), 0);
+
+  TIniFileStore Store(FPath, std::chrono::milliseconds(100));
+  for (int Attempt = 0; Attempt < 2 * TStorageLock::kMaxPendingWaits; ++Attempt) {
+    EXPECT_FALSE(Store.WriteString("S", "k", "lost"));
+  }
+  EXPECT_EQ(Store.ReadString("S", "k"), "v");
+  EXPECT_EQ(Get(), "[S]\r\nk=v\r\n");
+
+  // Once the peer lets go, the abandoned waits end and writes land again.
+  ::close(Peer);
+  EXPECT_TRUE(Store.WriteString("S", "k", "kept"));
+  EXPECT_EQ(Store.ReadString("S", "k"), "kept");
 }
 
 }  // namespace
