@@ -2,12 +2,20 @@
 # Builds the libFuzzer targets (the fuzz preset) and runs each on its seed corpus.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]    SECONDS a target (default 60); every target when
 #                                            none is named; the targets run side by side
+#   scripts/fuzz.sh --runs N [SECONDS] ...   at most N inputs a target, from a fixed random
+#                                            seed, so a run gives the same result each time
+#                                            (CI's short run)
 # Seeds come from the script fixtures and from the sample disc, which the native build draws
 # (pictures, shapes, the compound file, the sound); the corpora grow in build/fuzz/corpus/.
 # A finding stops its target with the reproducer in build/fuzz/findings/ and a failing status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+limits=()
+if [ "${1:-}" = --runs ]; then
+  limits=(-runs="$2" -seed=1)
+  shift 2
+fi
 seconds=${1:-60}
 shift || true
 scripts/install-deps.sh
@@ -78,7 +86,7 @@ for target in "${targets[@]}"; do
   [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
   echo "== $target: $seconds s"
   "$fuzz_dir/$target" "$corpus_root/$target" "${dictionary[@]}" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    "${limits[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 >"build/fuzz/$target.log" 2>&1 &
   runs[$target]=$!
 done
