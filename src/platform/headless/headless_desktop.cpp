@@ -95,6 +95,12 @@ void THeadlessDesktop::Deliver(const TInputEvent& Event) {
     return;
   }
 
+  if (FOpenBoxes > 0) {
+    // The box takes the pointer: a press held before it opened loses its capture.
+    FCapture = nullptr;
+    return;
+  }
+
   THeadlessWindow* Target = FCapture;
   if (Target == nullptr) {
     Target = WindowAt(Event.X, Event.Y);

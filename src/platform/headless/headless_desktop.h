@@ -39,8 +39,12 @@ class THeadlessDesktop final : public TDesktop, public THeadlessInputSource {
   void DeliverNextInput() override;
 
   // Routes one pointer event: it moves the pointer, then goes to the window that holds the
-  // capture, else to the top-most window under the pointer unless that one is disabled.
+  // capture, else to the top-most window under the pointer unless that one is disabled. While
+  // a message box is open it goes to no window, as the box is modal to them all.
   void Deliver(const TInputEvent& Event);
+  // A message box opens and closes; boxes may stack.
+  void BoxOpened() { ++FOpenBoxes; }
+  void BoxClosed() { --FOpenBoxes; }
   // The screen as it looks: black, then the shown windows from the bottom up, each clipped
   // to the screen, its bounds and its shape.
   pictures::TBitmap RenderScreen() const;
@@ -77,6 +81,7 @@ class THeadlessDesktop final : public TDesktop, public THeadlessInputSource {
   std::deque<TInputEvent> FInput;
   std::vector<THeadlessWindow*> FWindows;  // not released, in creation order
   std::uint64_t FRaiseCount = 0;
+  int FOpenBoxes = 0;
   bool FPointerKnown = false;
   std::int32_t FPointerX = 0;
   std::int32_t FPointerY = 0;

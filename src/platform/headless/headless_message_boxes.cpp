@@ -69,7 +69,14 @@ TMessageAnswer THeadlessMessageBoxes::Show(TMessageKind Kind, const std::string&
                                {"text", TTranscript::Text(Text)},
                                {"buttons", ButtonsName(Buttons)},
                                {"answer", AnswerName(Answer.Button)}});
-  if (Answer.DelayMs > 0) FApplication.WaitUntil(FApplication.Now() + Answer.DelayMs);
+  if (Answer.DelayMs > 0) {
+    FDesktop.BoxOpened();
+    struct TClosesBox {
+      THeadlessDesktop& FDesktop;
+      ~TClosesBox() { FDesktop.BoxClosed(); }
+    } const Closes{FDesktop};
+    FApplication.WaitUntil(FApplication.Now() + Answer.DelayMs);
+  }
   return Answer.Button;
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/headless/headless_application.h"
+#include "platform/headless/headless_desktop.h"
 #include "platform/headless/transcript.h"
 #include "platform/message_boxes.h"
 
@@ -17,18 +18,23 @@ struct THeadlessAnswer {
 
 // Message boxes answered from a queue, in order. With the queue empty a box is answered at
 // once with Cancel when it has that button, else OK. An answer the box does not offer falls
-// back to that default too.
+// back to that default too. While a box waits for its answer, timers run but pointer input
+// reaches no window: the box is modal to them all.
 class THeadlessMessageBoxes final : public TMessageBoxes {
  public:
-  THeadlessMessageBoxes(THeadlessApplication& Application, TTranscript& Transcript,
-                        std::deque<THeadlessAnswer> Answers)
-      : FApplication(Application), FTranscript(Transcript), FAnswers(std::move(Answers)) {}
+  THeadlessMessageBoxes(THeadlessApplication& Application, THeadlessDesktop& Desktop,
+                        TTranscript& Transcript, std::deque<THeadlessAnswer> Answers)
+      : FApplication(Application),
+        FDesktop(Desktop),
+        FTranscript(Transcript),
+        FAnswers(std::move(Answers)) {}
 
   TMessageAnswer Show(TMessageKind Kind, const std::string& Caption, const std::string& Text,
                       TMessageButtons Buttons) override;
 
  private:
   THeadlessApplication& FApplication;
+  THeadlessDesktop& FDesktop;
   TTranscript& FTranscript;
   std::deque<THeadlessAnswer> FAnswers;
 };

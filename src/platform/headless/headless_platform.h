@@ -77,10 +77,10 @@ class THeadlessPlatform final : public TPlatform, private TTraceSink {
   THeadlessOptions FOptions;
   TTranscript FTranscript;
   THeadlessApplication FApplication;
-  THeadlessMessageBoxes FMessageBoxes;
   THeadlessFileSystem FFiles;
   support::TIniFileStore FProfile;
   THeadlessDesktop FDesktop;
+  THeadlessMessageBoxes FMessageBoxes;
   THeadlessShell FShell;
   THeadlessSoundPlayer FSound;
   THeadlessMutexFactory FMutexes;
