@@ -654,6 +654,28 @@ TEST_F(GtkGui, SystemMoveFollowsThePointerUntilReleaseWhileTimersRun) {
   EXPECT_TRUE(ShowsColour(150, 130, Backdrop));
 }
 
+TEST_F(GtkGui, MoveAskedOnAQuickClickTakesItsReleaseToo) {
+  TRecorder Events;
+  auto Moving = Window(Events, 100, 100, 100, 80, 0x00FF0000);
+  ASSERT_TRUE(ShowsColour(150, 150, 0x00FF0000));
+  bool MoveReturned = false;
+  Events.OnDown = [&] {
+    Moving->ReleaseCapture();
+    Moving->BeginSystemMove();
+    MoveReturned = true;
+  };
+  // Press and release reach the server before the press's handler asks for the move.
+  ClickAt(150, 150);
+  ASSERT_TRUE(WaitFor([&] { return MoveReturned; }, 5000));
+  Pump(100);
+  EXPECT_EQ(Events.Count('u'), 0U);
+  EXPECT_TRUE(Events.Moves.empty());
+  // The next click is a click again.
+  Events.OnDown = nullptr;
+  ClickAt(150, 150);
+  EXPECT_TRUE(WaitFor([&] { return Events.Count('u') == 1; }));
+}
+
 TEST_F(GtkGui, StayOnTopWindowStaysAboveNormalWindowsRaisedLater) {
   TRecorder AEvents;
   TRecorder BEvents;

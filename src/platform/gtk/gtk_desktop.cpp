@@ -150,7 +150,11 @@ void TGtkDesktop::SystemMove(TGtkWindow& Window) {
   double X = 0;
   double Y = 0;
   GdkModifierType Mask{};
-  if (!PointerState(X, Y, Mask) || (Mask & ButtonsMask) == 0) return;
+  if (!PointerState(X, Y, Mask)) return;
+  if ((Mask & ButtonsMask) == 0) {
+    if (FPressHeld) FReleaseOfMove = true;
+    return;
+  }
 
   TSystemMove Move{&Window, X, Y, Window.Left(), Window.Top()};
   FMove = &Move;

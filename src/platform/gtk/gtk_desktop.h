@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictures/geometry.h"
@@ -61,6 +62,18 @@ class TGtkDesktop final : public TDesktop {
   bool Moving() const { return FMove != nullptr; }
   // The pointer of a system move is at (X, Y) on the screen; Released: no button is held.
   void MovePointer(double X, double Y, bool Released);
+  // A window took a press or a release. A move asked for on a press whose button the server
+  // has already let go (a quick click) has nothing to follow, but the release still waiting in
+  // the queue belongs to the move, as it would have had the move begun: TakeMoveRelease tells
+  // the window that gets it to drop it.
+  void PressTaken() {
+    FPressHeld = true;
+    FReleaseOfMove = false;
+  }
+  bool TakeMoveRelease() {
+    FPressHeld = false;
+    return std::exchange(FReleaseOfMove, false);
+  }
   std::string Utf8Title() const;
 
   static gboolean WarmUp(gpointer Self);
@@ -70,6 +83,8 @@ class TGtkDesktop final : public TDesktop {
   std::vector<TGtkWindow*> FWindows;  // not released, in creation order
   std::uint64_t FRaiseCount = 0;
   TSystemMove* FMove = nullptr;
+  bool FPressHeld = false;      // a press was taken whose release has not come yet
+  bool FReleaseOfMove = false;  // that release belongs to a move that ended before it began
 };
 
 }  // namespace launcher::platform::gtk

@@ -408,6 +408,7 @@ void TGtkWindow::ButtonPressed(const GdkEventButton& Event) {
   TShiftState Shift = ShiftState(Event.state) | ButtonShiftState(*Button);
   if (DoubleClick(Event, *Button)) Shift |= ssDouble;
   FCapture = true;
+  FDesktop.PressTaken();
   const std::int32_t X = WindowCoordinate(Event.x, FArea.Left);
   const std::int32_t Y = WindowCoordinate(Event.y, FArea.Top);
   TWindowEvents& Events = FEvents;
@@ -427,6 +428,7 @@ void TGtkWindow::ButtonReleased(const GdkEventButton& Event) {
   const auto Shift = static_cast<TShiftState>(ShiftState(Event.state) & ~ButtonShiftState(*Button));
   // The last release ends the capture, and still goes to the window that held it.
   if ((Shift & AnyButtonHeld) == 0) FCapture = false;
+  if (FDesktop.TakeMoveRelease()) return;
   if (!FEnabled) return;
   const std::int32_t X = WindowCoordinate(Event.x, FArea.Left);
   const std::int32_t Y = WindowCoordinate(Event.y, FArea.Top);
