@@ -94,6 +94,54 @@ class TTempFolder {
   std::string FPath;
 };
 
+// This test program started again with the given arguments (a filter for one disabled test),
+// its report sent nowhere, as it would mix with this one's. Ended at the latest with the object.
+class TChildProcess {
+ public:
+  explicit TChildProcess(const std::string& Arguments) {
+    char Program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, Program, MAX_PATH);
+    std::string CommandLine = std::string("\"") + Program + "\" " + Arguments;
+    SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const TOwnedHandle Nowhere(
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &Inherited, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOA Startup{};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdOutput = Nowhere.Get();
+    Startup.hStdError = Nowhere.Get();
+    PROCESS_INFORMATION Child{};
+    if (CreateProcessA(Program, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &Startup, &Child)) {
+      FProcess = TOwnedHandle(Child.hProcess);
+      CloseHandle(Child.hThread);
+    }
+    EXPECT_TRUE(FProcess.Valid()) << "the child could not be started";
+  }
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  ~TChildProcess() {
+    if (FProcess.Valid() && WaitForSingleObject(FProcess.Get(), 0) == WAIT_TIMEOUT) Kill();
+  }
+
+  HANDLE Process() const { return FProcess.Get(); }
+  void Kill() {
+    TerminateProcess(FProcess.Get(), 1);
+    WaitForSingleObject(FProcess.Get(), INFINITE);
+  }
+  // Its exit status once it ends; 259 (still running) should it not end within a minute.
+  DWORD Wait() {
+    DWORD Status = STILL_ACTIVE;
+    if (WaitForSingleObject(FProcess.Get(), 60000) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(FProcess.Get(), &Status);
+    }
+    return Status;
+  }
+
+ private:
+  TOwnedHandle FProcess;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The storage file
 
@@ -172,6 +220,34 @@ TEST_F(Win32ProfileStoreTest, RefusesWhatWouldReadBackAsOtherLines) {
   EXPECT_EQ(FStore.ReadString(S, "Injected"), std::nullopt);
   EXPECT_EQ(FStore.ReadString(S, "Key"), std::nullopt);
   EXPECT_EQ(FStore.ReadString(S, "A"), std::nullopt);
+}
+
+// Started by the test below as a second launcher: writes its keys into the section it is given.
+TEST(Win32ProfileWriterChild, DISABLED_WritesItsKeys) {
+  char Section[256] = {};
+  ASSERT_NE(GetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", Section, sizeof Section), 0u);
+  TWin32ProfileStore Store;
+  for (int I = 0; I < 1000; ++I) {
+    ASSERT_TRUE(Store.WriteString(Section, "B" + std::to_string(I), std::to_string(I)));
+  }
+}
+
+TEST_F(Win32ProfileStoreTest, TwoLaunchersWritingAtOnceLoseNothing) {
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", FSection.c_str());
+  TChildProcess Writer(
+      "--gtest_also_run_disabled_tests "
+      "--gtest_filter=Win32ProfileWriterChild.DISABLED_WritesItsKeys");
+  for (int I = 0; I < 1000; ++I) {
+    ASSERT_TRUE(FStore.WriteString(FSection, "A" + std::to_string(I), std::to_string(I)));
+  }
+  ASSERT_EQ(Writer.Wait(), 0u);
+  int Missing = 0;
+  for (const char* Prefix : {"A", "B"}) {
+    for (int I = 0; I < 1000; ++I) {
+      if (FStore.ReadString(FSection, Prefix + std::to_string(I)) != std::to_string(I)) ++Missing;
+    }
+  }
+  EXPECT_EQ(Missing, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,34 +370,17 @@ TEST(Win32MutexTest, ProcessesShareNamesAndAKilledOwnerLeavesItAbandoned) {
   const std::string Name = UniqueName("QUORVANTELIXIDPROCESS");
   const TOwnedHandle Owned(CreateEventA(nullptr, TRUE, FALSE, (Name + "-owned").c_str()));
   SetEnvironmentVariableA("WIN32_SYSTEM_TEST_MUTEX", Name.c_str());
-  char Program[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, Program, MAX_PATH);
-  std::string CommandLine = std::string("\"") + Program +
-                            "\" --gtest_also_run_disabled_tests "
-                            "--gtest_filter=Win32MutexChild.DISABLED_OwnsTheMutexUntilKilled";
-  // The child's report would mix with this one's.
-  SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  const TOwnedHandle Nowhere(
-      CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &Inherited, OPEN_EXISTING, 0, nullptr));
-  STARTUPINFOA Startup{};
-  Startup.cb = sizeof Startup;
-  Startup.dwFlags = STARTF_USESTDHANDLES;
-  Startup.hStdOutput = Nowhere.Get();
-  Startup.hStdError = Nowhere.Get();
-  PROCESS_INFORMATION Child{};
-  ASSERT_TRUE(CreateProcessA(Program, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &Startup, &Child));
-  const TOwnedHandle Process(Child.hProcess);
-  const TOwnedHandle Thread(Child.hThread);
-  const HANDLE Either[] = {Owned.Get(), Process.Get()};
+  TChildProcess Owner(
+      "--gtest_also_run_disabled_tests "
+      "--gtest_filter=Win32MutexChild.DISABLED_OwnsTheMutexUntilKilled");
+  const HANDLE Either[] = {Owned.Get(), Owner.Process()};
   ASSERT_EQ(WaitForMultipleObjects(2, Either, FALSE, 60000), WAIT_OBJECT_0) << "the child ended";
 
   TWin32MutexFactory Factory;
   auto Mine = Factory.Open(Name);
   EXPECT_EQ(Mine->TryWait(), TMutexWait::TimedOut);
   EXPECT_EQ(Factory.Open(UniqueName("QUORVANTELIXIDOTHER"))->TryWait(), TMutexWait::Obtained);
-  TerminateProcess(Process.Get(), 1);
-  WaitForSingleObject(Process.Get(), INFINITE);
+  Owner.Kill();
   EXPECT_EQ(Mine->TryWait(), TMutexWait::Abandoned);
 }
 

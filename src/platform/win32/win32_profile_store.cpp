@@ -50,12 +50,36 @@ std::optional<std::string> Read(const std::string& Section, const std::string& K
   }
 }
 
+// Holds the writers' mutex for its lifetime, when it could be taken in time. A mutex its owner
+// left by ending is taken over: the file is whole, as the system writes it before it returns.
+class THeldLock {
+ public:
+  THeldLock(HANDLE Lock, DWORD Timeout) {
+    if (Lock == nullptr) return;
+    const DWORD Result = WaitForSingleObject(Lock, Timeout);
+    if (Result == WAIT_OBJECT_0 || Result == WAIT_ABANDONED) FLock = Lock;
+  }
+  THeldLock(const THeldLock&) = delete;
+  THeldLock& operator=(const THeldLock&) = delete;
+  ~THeldLock() {
+    if (FLock != nullptr) ReleaseMutex(FLock);
+  }
+
+  bool Held() const { return FLock != nullptr; }
+
+ private:
+  HANDLE FLock = nullptr;
+};
+
 }  // namespace
+
+TWin32ProfileStore::TWin32ProfileStore() : FLock(CreateMutexA(nullptr, FALSE, LockName)) {}
 
 std::optional<std::string> TWin32ProfileStore::ReadString(const std::string& Section,
                                                           const std::string& Key) {
   // A name cut at a NUL would read another key.
   if (!Passable(Section) || !Passable(Key)) return std::nullopt;
+  const THeldLock Lock(FLock.Get(), LockTimeoutMilliseconds);
   std::optional<std::string> Value = Read(Section, Key, FirstDefault);
   if (!Value || *Value != FirstDefault) return Value;
   Value = Read(Section, Key, SecondDefault);
@@ -66,6 +90,9 @@ std::optional<std::string> TWin32ProfileStore::ReadString(const std::string& Sec
 bool TWin32ProfileStore::WriteString(const std::string& Section, const std::string& Key,
                                      const std::string& Value) {
   if (!CanStore(Section, Key, Value)) return false;
+  const THeldLock Lock(FLock.Get(), LockTimeoutMilliseconds);
+  // Without a mutex at all (the system refused one) the write goes ahead as the system's own.
+  if (FLock.Valid() && !Lock.Held()) return false;
   return WritePrivateProfileStringA(Section.c_str(), Key.c_str(), Value.c_str(), FileName) != 0;
 }
 
