@@ -23,7 +23,8 @@ void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
   }
   if (Width == FWidth && Height == FHeight) return;
   CheckBitmapSize(Width, Height);
-  std::vector<TPixel> Resized(static_cast<std::size_t>(Width * Height), Fill);
+  std::vector<TPixel, TBudgetedAllocator<TPixel>> Resized(static_cast<std::size_t>(Width * Height),
+                                                          Fill);
   const std::int64_t KeptWidth = std::min(Width, FWidth);
   const std::int64_t KeptHeight = std::min(Height, FHeight);
   for (std::int64_t Y = 0; KeptWidth > 0 && Y < KeptHeight; ++Y) {

@@ -6,6 +6,7 @@
 
 #include "pictures/colour.h"
 #include "pictures/geometry.h"
+#include "pictures/pixel_budget.h"
 
 namespace launcher::pictures {
 
@@ -13,7 +14,8 @@ namespace launcher::pictures {
 // the system (decoded pictures, sprite strips, the view's buffer, work images) is one of these,
 // so painting it on a 32-bit surface is a straight copy.
 //
-// Sizes are checked against the limits of picture_limits.h before any memory is taken.
+// Sizes are checked against the limits of picture_limits.h before any memory is taken, and
+// the pixels of all bitmaps together against the budget of pixel_budget.h.
 class TBitmap {
  public:
   TBitmap() = default;
@@ -55,7 +57,7 @@ class TBitmap {
 
   std::int64_t FWidth = 0;
   std::int64_t FHeight = 0;
-  std::vector<TPixel> FPixels;
+  std::vector<TPixel, TBudgetedAllocator<TPixel>> FPixels;
 };
 
 }  // namespace launcher::pictures

@@ -143,7 +143,9 @@ void TGtkWindow::UpdateGeometry() {
   const pictures::TRect Area = Visible.Empty() ? pictures::TRect{} : Visible.Offset(-FLeft, -FTop);
   if (Area != FArea) {
     TCairoSurface Surface;
+    pictures::TPixelReservation SurfaceBytes;
     if (!Area.Empty()) {
+      SurfaceBytes = pictures::TPixelReservation(Area.Width() * Area.Height() * 4);
       Surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Area.Width()),
                                                static_cast<int>(Area.Height())));
       if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS) {
@@ -160,6 +162,7 @@ void TGtkWindow::UpdateGeometry() {
       }
     }
     FSurface = std::move(Surface);
+    FSurfaceBytes = std::move(SurfaceBytes);
     FArea = Area;
     ApplyShape();
     if (FWidget != nullptr) gtk_widget_queue_draw(FWidget);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pictures/geometry.h"
+#include "pictures/pixel_budget.h"
 #include "platform/window.h"
 
 namespace launcher::platform::gtk {
@@ -123,6 +124,7 @@ class TGtkWindow final : public TPlatformWindow {
   // The part of the window the display window covers, in window coordinates, and its pixels.
   pictures::TRect FArea;
   TCairoSurface FSurface;
+  pictures::TPixelReservation FSurfaceBytes;  // the surface's pixels, counted as any bitmap's
   // Where the display window was last put, in screen coordinates.
   std::optional<pictures::TRect> FPlaced;
   // The last press, for double clicks: its time, button, screen position, and whether it was

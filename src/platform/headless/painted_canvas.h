@@ -7,6 +7,7 @@
 
 #include "pictures/bitmap.h"
 #include "pictures/geometry.h"
+#include "pictures/pixel_budget.h"
 #include "platform/window.h"
 
 namespace launcher::platform::headless {
@@ -33,7 +34,10 @@ class TPaintedCanvas {
 
  private:
   using TTileKey = std::pair<std::int64_t, std::int64_t>;  // tile column, tile row
-  using TTile = std::vector<pictures::TPixel>;             // TileSide x TileSide, row by row
+  using TTile =
+      std::vector<pictures::TPixel,
+                  pictures::TBudgetedAllocator<pictures::TPixel>>;  // TileSide x TileSide, row by
+                                                                    // row
 
   pictures::TRect Bounds() const { return pictures::TRect{0, 0, FWidth, FHeight}; }
 

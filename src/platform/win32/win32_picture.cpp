@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "pictures/changed_pixels.h"
+#include "pictures/pixel_budget.h"
 #include "platform/named_mutex.h"
 
 namespace launcher::platform::win32 {
@@ -15,10 +16,12 @@ struct TWin32Picture::TSurface {
   HGDIOBJ Previous = nullptr;  // the context's own bitmap while this one is selected
   std::uint32_t* Bits = nullptr;
   pictures::TRect Area;
+  pictures::TPixelReservation Bytes;  // the section's pixels, counted as any bitmap's
 
   TSurface() = default;
   explicit TSurface(const pictures::TRect& Covered) : Area(Covered) {
     if (Area.Empty()) return;
+    Bytes = pictures::TPixelReservation(Area.Width() * Area.Height() * 4);
     BITMAPINFO Info{};
     Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
     Info.bmiHeader.biWidth = static_cast<LONG>(Area.Width());
