@@ -12,22 +12,34 @@ bool TSound::LoadFromFile(platform::TFileSystem& Files, const std::string& Path)
     // A sound that cannot be read is silence, and the old sound stays.
     return false;
   }
-  Clear();
-  Take(std::vector<std::uint8_t>(Content.begin(), Content.end()));
-  return true;
+  return Take(std::span(reinterpret_cast<const std::uint8_t*>(Content.data()), Content.size()));
 }
 
 bool TSound::LoadFromStream(support::TCompoundReaderStream& Stream) {
   // The whole entry, within the limit of files read whole; a failure keeps the old sound.
   const std::int32_t Size = Stream.Size();
-  std::vector<std::uint8_t> Data = Stream.ReadAll();
-  Clear();
+  const std::vector<std::uint8_t> Data = Stream.ReadAll();
   const bool Complete = static_cast<std::int64_t>(Data.size()) == Size;
-  Take(std::move(Data));
-  return Complete;
+  return Take(Data) && Complete;
 }
 
-void TSound::Take(std::vector<std::uint8_t> Data) { FData = std::move(Data); }
+bool TSound::Take(std::span<const std::uint8_t> Bytes) {
+  TSoundData Copy;
+  try {
+    Copy.assign(Bytes.begin(), Bytes.end());
+  } catch (const TSoundBudgetKind::EExceeded&) {
+    // The old sound's bytes still count: without them the new one may fit.
+    Clear();
+    try {
+      Copy.assign(Bytes.begin(), Bytes.end());
+    } catch (const TSoundBudgetKind::EExceeded&) {
+      return false;
+    }
+  }
+  Clear();
+  FData = std::move(Copy);
+  return true;
+}
 
 void TSound::Clear() {
   if (FData.empty()) return;

@@ -1,18 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "interpreter/named_object.h"
 #include "platform/file_system.h"
 #include "platform/sound_player.h"
+#include "support/byte_budget.h"
 
 namespace launcher::support {
 class TCompoundReaderStream;
 }
 
 namespace launcher::interpreter {
+
+// All sounds of the process together hold at most this many bytes: 512 MiB. A sound that would
+// go beyond is silence.
+struct TSoundBudgetKind {
+  static constexpr std::int64_t Limit = std::int64_t{512} * 1024 * 1024;
+  struct EExceeded {};
+  [[noreturn]] static void Exceeded() { throw EExceeded{}; }
+};
+using TSoundData =
+    std::vector<std::uint8_t, support::TBudgetedAllocator<std::uint8_t, TSoundBudgetKind>>;
 
 // One wave file held in memory and played in the background on the process's one wave channel.
 class TSound final : public TNamedObject {
@@ -37,9 +49,11 @@ class TSound final : public TNamedObject {
   std::string FName;
 
  private:
-  void Take(std::vector<std::uint8_t> Data);
+  // Replaces the data with a counted copy of Bytes; false when all sounds together would exceed
+  // their budget even without the old one, which is then silence.
+  bool Take(std::span<const std::uint8_t> Bytes);
 
-  std::vector<std::uint8_t> FData;
+  TSoundData FData;
   platform::TSoundPlayer& FPlayer;
 };
 

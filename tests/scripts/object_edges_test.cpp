@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "disc_builder.h"
+#include "interpreter/sound.h"
 #include "kdm_runner.h"
+#include "pictures/pixel_budget.h"
 #include "pictures/png_test_reader.h"
 
 namespace launcher::testing {
@@ -92,6 +94,34 @@ TEST_F(ObjectEdges, ASoundThatIsNoWaveIsSilence) {
   EXPECT_EQ(Lines(Events, "sound", {"op", "bytes"}),
             (std::vector<std::string>{"op=refused bytes=300", "op=stop bytes=0"}));
   EXPECT_EQ(Lines(Events, "msgbox", {"text"}), std::vector<std::string>{"text=no error"});
+}
+
+// The pictures and the sounds of the process each have a budget for all of them together; the
+// test takes most of each up front, as other windows and sounds would.
+TEST_F(ObjectEdges, PicturesAndSoundsTogetherStayWithinTheirBudgets) {
+  WriteFile(Folder.Path() / "tone.wav", WaveOf(1000));
+  WriteFile(Folder.Path() / "big.bmp", BmpOf(Picture(200, 200, 0x0000FF)));
+  const std::string Script =
+      "[Start]\nNEWSOUND S\nS.LOAD \"tone.wav\"\nS.PLAY\nMESSAGE \"sound done\"\n"
+      "NEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 1,\"big.bmp\"\nMESSAGE \"picture done\"";
+  {
+    // Room for the small picture each run writes, not for the big one.
+    const pictures::TPixelReservation Pixels(pictures::MaxAllBitmapsBytes -
+                                             pictures::BitmapBytesInUse() - 20000);
+    const support::TByteReservation<interpreter::TSoundBudgetKind> Sounds(
+        interpreter::TSoundBudgetKind::Limit -
+        support::TByteBudget<interpreter::TSoundBudgetKind>::InUse() - 1000);
+    const auto Events = Run(Script);
+    EXPECT_EQ(Lines(Events, "sound", {"op"}), std::vector<std::string>{}) << "silence";
+    EXPECT_EQ(Lines(Events, "report", {"text"}),
+              std::vector<std::string>{"text=Images too large: all images together would "
+                                       "exceed the limit of 1024 MiB of pixels"});
+    EXPECT_EQ(Lines(Events, "msgbox", {"text"}), std::vector<std::string>{"text=sound done"});
+  }
+  const auto Events = Run(Script);
+  EXPECT_EQ(Lines(Events, "sound", {"op"}), std::vector<std::string>{"op=play"});
+  EXPECT_EQ(Lines(Events, "msgbox", {"text"}),
+            (std::vector<std::string>{"text=sound done", "text=picture done"}));
 }
 
 TEST_F(ObjectEdges, AWindowOfMillionsOfPixelsShowsWhatTheScreenHolds) {
