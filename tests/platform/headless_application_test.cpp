@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include <sstream>
 
 namespace launcher::platform::headless {
@@ -68,9 +70,18 @@ TEST_F(HeadlessLoop, AFailureInAHandlerIsReportedAndTheLoopGoesOn) {
   auto Failing = FLoop.CreateTimer();
   Failing->SetInterval(400);
   Failing->SetOnTimer([] { throw std::runtime_error("Cannot open file \"D:\\x.jpg\""); });
+  // Memory running out is named in words, and anything else is still a failure.
+  auto OutOfMemory = FLoop.CreateTimer();
+  OutOfMemory->SetInterval(600);
+  OutOfMemory->SetOnTimer([] { throw std::bad_alloc(); });
+  auto Odd = FLoop.CreateTimer();
+  Odd->SetInterval(700);
+  Odd->SetOnTimer([] { throw 42; });
   FLoop.Run();
   EXPECT_EQ(FOut.str(),
             "{\"t\":400,\"ev\":\"report\",\"text\":\"Cannot open file \\\"D:\\\\x.jpg\\\"\"}\n"
+            "{\"t\":600,\"ev\":\"report\",\"text\":\"Out of memory\"}\n"
+            "{\"t\":700,\"ev\":\"report\",\"text\":\"Unknown failure\"}\n"
             "{\"t\":800,\"ev\":\"report\",\"text\":\"Cannot open file \\\"D:\\\\x.jpg\\\"\"}\n");
 }
 

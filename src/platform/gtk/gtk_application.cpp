@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "platform/failure_text.h"
 #include "platform/gtk/gtk_message_boxes.h"
 #include "platform/gtk/gtk_timer.h"
 #include "support/cp1252.h"
@@ -155,10 +156,8 @@ void TGtkApplication::RunHandler(const std::function<void()>& Handler) {
   std::optional<std::string> Failure;
   try {
     Handler();
-  } catch (const std::exception& Error) {
-    Failure = Error.what();
   } catch (...) {
-    Failure = "Unknown failure";
+    Failure = CurrentFailureText();
   }
   // The report is a nested loop of its own; it runs outside the catch, inside the handler.
   if (Failure) Report(*Failure);

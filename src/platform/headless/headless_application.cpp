@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/failure_text.h"
+
 namespace launcher::platform::headless {
 
 // A timer of the virtual loop. It fires first one interval after it was enabled.
@@ -133,10 +135,8 @@ void THeadlessApplication::RunHandler(const std::function<void()>& Handler) {
   ++FDispatchDepth;
   try {
     Handler();
-  } catch (const std::exception& Failure) {
-    Report(Failure.what());
   } catch (...) {
-    Report("Unknown failure");
+    Report(CurrentFailureText());
   }
   --FDispatchDepth;
   // Only the outermost handler frees what was released: a nested loop runs inside a handler

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/failure_text.h"
 #include "platform/named_mutex.h"
 #include "platform/win32/win32_message_boxes.h"
 #include "platform/win32/win32_timer.h"
@@ -24,10 +25,8 @@ constexpr DWORD IdleWaitMilliseconds = 1;
 std::optional<std::string> Guarded(const std::function<void()>& Action) {
   try {
     Action();
-  } catch (const std::exception& Error) {
-    return std::string(Error.what());
   } catch (...) {
-    return std::string("Unknown failure");
+    return CurrentFailureText();
   }
   return std::nullopt;
 }
