@@ -8,7 +8,7 @@
 #include "interpreter/named_object.h"
 #include "platform/file_system.h"
 #include "platform/sound_player.h"
-#include "support/byte_budget.h"
+#include "support/budget.h"
 
 namespace launcher::support {
 class TCompoundReaderStream;

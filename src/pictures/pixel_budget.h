@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "support/byte_budget.h"
+#include "support/budget.h"
 
 namespace launcher::pictures {
 
@@ -18,11 +18,11 @@ struct TPixelBudgetKind {
 inline constexpr std::int64_t MaxAllBitmapsBytes = TPixelBudgetKind::Limit;
 
 // The bytes of pixels all bitmaps hold now.
-inline std::int64_t BitmapBytesInUse() { return support::TByteBudget<TPixelBudgetKind>::InUse(); }
+inline std::int64_t BitmapBytesInUse() { return support::TBudget<TPixelBudgetKind>::InUse(); }
 
 // Pixels held outside a TBitmap (a window system's surface for a window's picture), counted
 // while the object lives.
-using TPixelReservation = support::TByteReservation<TPixelBudgetKind>;
+using TPixelReservation = support::TReservation<TPixelBudgetKind>;
 
 // The allocator of bitmap pixels.
 template <typename T>

@@ -28,4 +28,9 @@ class ESpriteNestingTooDeep : public std::runtime_error {
   ESpriteNestingTooDeep() : std::runtime_error("Graphics nested more than 1000 deep") {}
 };
 
+class ETooManyWindows : public std::runtime_error {
+ public:
+  ETooManyWindows() : std::runtime_error("Too many windows: more than 1000 at once") {}
+};
+
 }  // namespace launcher::sprites

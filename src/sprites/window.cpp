@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "sprites/sprite_errors.h"
 #include "sprites/stopwatch.h"
 
 namespace launcher::sprites {
@@ -42,6 +43,8 @@ std::int64_t Truncated(double Value) { return static_cast<std::int64_t>(std::tru
 std::int32_t Wrapped(std::int64_t Value) { return static_cast<std::int32_t>(Value); }
 
 }  // namespace
+
+void TWindowCountKind::Exceeded() { throw ETooManyWindows(); }
 
 TWindow::TWindow(platform::TPlatform& Platform, TWindowOwner& Owner, std::string WindowName)
     : FPlatform(Platform), FOwner(Owner), FWindowName(std::move(WindowName)) {

@@ -10,6 +10,7 @@
 #include "shapes/form_shaper.h"
 #include "sprites/sprite_view.h"
 #include "sprites/sprite_view_host.h"
+#include "support/budget.h"
 
 namespace launcher::sprites {
 
@@ -28,6 +29,14 @@ class TWindowOwner {
   virtual bool CloseRequested() const = 0;
 };
 
+// The windows a process may have at once: each takes the window system's resources, however
+// small it is.
+struct TWindowCountKind {
+  static constexpr std::int64_t Limit = 1000;
+  // Throws ETooManyWindows.
+  [[noreturn]] static void Exceeded();
+};
+
 // A borderless top-level window of a script. It holds one sprite view that fills it, a shaper
 // that gives it its outline, a timer that closes it a set time after it was shown and a timer
 // that notices when the pointer has left it, and it turns its showing and hiding and the mouse
@@ -35,7 +44,8 @@ class TWindowOwner {
 // and the event ("Menu_Show", "Logo_Click", "Quit_MouseEnter").
 class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
  public:
-  // A hidden window covering the whole screen.
+  // A hidden window covering the whole screen. Throws ETooManyWindows when the process has
+  // as many windows as it may.
   TWindow(platform::TPlatform& Platform, TWindowOwner& Owner, std::string WindowName);
   ~TWindow() override;
 
@@ -143,6 +153,7 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   bool FReleased = false;
   // False during the animated hide: the view's frames are not put on the window.
   bool FViewVisible = true;
+  support::TReservation<TWindowCountKind> FCounted{1};  // first: before anything is made
   std::unique_ptr<platform::TPlatformWindow> FPlatformWindow;
   std::unique_ptr<TSpriteView> FSpriteView;
   std::unique_ptr<shapes::TFormShaper> FFormShaper;

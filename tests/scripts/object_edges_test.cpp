@@ -108,9 +108,9 @@ TEST_F(ObjectEdges, PicturesAndSoundsTogetherStayWithinTheirBudgets) {
     // Room for the small picture each run writes, not for the big one.
     const pictures::TPixelReservation Pixels(pictures::MaxAllBitmapsBytes -
                                              pictures::BitmapBytesInUse() - 20000);
-    const support::TByteReservation<interpreter::TSoundBudgetKind> Sounds(
+    const support::TReservation<interpreter::TSoundBudgetKind> Sounds(
         interpreter::TSoundBudgetKind::Limit -
-        support::TByteBudget<interpreter::TSoundBudgetKind>::InUse() - 1000);
+        support::TBudget<interpreter::TSoundBudgetKind>::InUse() - 1000);
     const auto Events = Run(Script);
     EXPECT_EQ(Lines(Events, "sound", {"op"}), std::vector<std::string>{}) << "silence";
     EXPECT_EQ(Lines(Events, "report", {"text"}),
@@ -122,6 +122,19 @@ TEST_F(ObjectEdges, PicturesAndSoundsTogetherStayWithinTheirBudgets) {
   EXPECT_EQ(Lines(Events, "sound", {"op"}), std::vector<std::string>{"op=play"});
   EXPECT_EQ(Lines(Events, "msgbox", {"text"}),
             (std::vector<std::string>{"text=sound done", "text=picture done"}));
+}
+
+TEST_F(ObjectEdges, AThousandWindowsAtOnceAreTheMost) {
+  std::string Script = "[Start]\n";
+  for (int I = 0; I <= 1000; ++I) {
+    const std::string Name = "W" + std::to_string(I);
+    Script += "NEWWINDOW " + Name + "\n" + Name + ".WIDTH=10\n" + Name + ".HEIGHT=10\n" + Name +
+              ".SHOW\n";
+  }
+  const auto Events = Run(Script);
+  EXPECT_EQ(Lines(Events, "window", {"op"}).size(), 1000u);
+  EXPECT_EQ(Lines(Events, "report", {"text"}),
+            std::vector<std::string>{"text=Too many windows: more than 1000 at once"});
 }
 
 TEST_F(ObjectEdges, AWindowOfMillionsOfPixelsShowsWhatTheScreenHolds) {
