@@ -88,7 +88,9 @@ struct TParsedLine {
   TLineKind FKind = TLineKind::Other;
   std::string_view FName;
   std::string_view FValue;
-  // Offset in the line's text where the value starts (after '=' and the blanks behind it).
+  // Offsets in the line's text just after the '=', and where the value starts (after the
+  // blanks behind the '=').
+  std::size_t FAfterEquals = 0;
   std::size_t FValueStart = 0;
 };
 
@@ -114,6 +116,7 @@ TParsedLine ParseLine(std::string_view Text) {
   if (Name.empty()) return Parsed;
   Parsed.FKind = TLineKind::Key;
   Parsed.FName = Name;
+  Parsed.FAfterEquals = Equals + 1;
   const std::size_t ValueStart = Text.find_first_not_of(kBlanks, Equals + 1);
   Parsed.FValueStart = ValueStart == std::string_view::npos ? Text.size() : ValueStart;
   Parsed.FValue = TrimBlanks(Text.substr(Parsed.FValueStart));
@@ -171,9 +174,14 @@ std::string ApplyWrite(std::string_view Content, std::string_view Section, std::
   Out.reserve(Content.size() + Section.size() + Key.size() + Value.size() + 8);
   if (Lookup.FHasKey) {
     // Keep everything up to the old value (indent, the key's spelling, blanks around '='), and
-    // the line's own ending.
+    // the line's own ending. A value that brings blanks of its own replaces the old ones, or
+    // each rewrite of it would add to them.
     const TLine& Line = Lines[Lookup.FKeyLine];
-    const std::size_t ValueStart = Line.FStart + ParseLine(Line.FText).FValueStart;
+    const TParsedLine Parsed = ParseLine(Line.FText);
+    const bool ValueHasBlanks =
+        !Value.empty() && kBlanks.find(Value.front()) != std::string_view::npos;
+    const std::size_t ValueStart =
+        Line.FStart + (ValueHasBlanks ? Parsed.FAfterEquals : Parsed.FValueStart);
     Out.append(Content.substr(0, ValueStart));
     Out.append(Value);
     Out.append(Content.substr(Line.FStart + Line.FText.size()));

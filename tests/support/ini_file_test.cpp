@@ -199,6 +199,17 @@ TEST_F(TIniFileTest, WriteChangesOnlyItsOwnLine) {
       << "temporary files left behind";
 }
 
+TEST_F(TIniFileTest, RewritingAValueWithBlanksKeepsTheLineAsItIs) {
+  Put("[S]\r\nk = old\r\n");
+  TIniFileStore Store(FPath);
+  for (int Write = 0; Write < 3; ++Write) ASSERT_TRUE(Store.WriteString("S", "k", " \ta"));
+  EXPECT_EQ(Get(), "[S]\r\nk = \ta\r\n");
+  EXPECT_EQ(Store.ReadString("S", "k"), "a");  // reading trims, as the system's reader does
+  // The blanks that stand in the file now are its layout, which a plain value keeps.
+  ASSERT_TRUE(Store.WriteString("S", "k", "b"));
+  EXPECT_EQ(Get(), "[S]\r\nk = \tb\r\n");
+}
+
 TEST_F(TIniFileTest, RefusesWhatCannotBeStoredSafely) {
   using namespace std::string_literals;
   struct TCase {
