@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "interpreter/named_object.h"
 
@@ -17,6 +18,9 @@ class TScriptProcedure final : public TNamedObject {
   std::string FName;
   int FFirstLine;      // index in the interpreter's lines of the first body line
   int FLineCount = 0;  // number of body lines
+  // For each body line, the body line where a conditional block starting there ends (-1:
+  // none); made when the procedure's first IF runs.
+  std::vector<int> FBlockEnds;
   TInterpreter& FInterpreter;
 };
 

@@ -48,4 +48,19 @@ bool CountsAsBlockIf(std::string_view Line) { return StartsWithIgnoreCase(Line, 
 
 bool CountsAsBlockEndIf(std::string_view Line) { return StartsWithIgnoreCase(Line, "ENDIF"); }
 
+std::vector<int> BlockEnds(std::span<const std::string> Lines) {
+  std::vector<int> Ends(Lines.size(), -1);
+  // From the end: the ENDIFs seen that no IF seen has taken yet, the nearest on top.
+  std::vector<int> Open;
+  for (std::size_t I = Lines.size(); I-- > 0;) {
+    if (!Open.empty()) Ends[I] = Open.back();
+    if (CountsAsBlockEndIf(Lines[I])) {
+      Open.push_back(static_cast<int>(I));
+    } else if (CountsAsBlockIf(Lines[I]) && !Open.empty()) {
+      Open.pop_back();
+    }
+  }
+  return Ends;
+}
+
 }  // namespace launcher::interpreter

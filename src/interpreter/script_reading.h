@@ -1,8 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher::interpreter {
 
@@ -24,5 +26,11 @@ std::optional<std::string> SectionHeaderName(std::string_view Line);
 // blocks: only in the first column, in any letter case (ENDIFS counts as an ENDIF).
 bool CountsAsBlockIf(std::string_view Line);
 bool CountsAsBlockEndIf(std::string_view Line);
+
+// For each of the lines as written, where a conditional block that starts there ends: the index
+// of the first later ENDIF that no later IF takes (only first-column IFs and ENDIFs count), or
+// -1 when there is none. An IF at any line, indented or not, ends there. One pass over the
+// lines, so that deeply nested blocks cost no more than flat ones.
+std::vector<int> BlockEnds(std::span<const std::string> Lines);
 
 }  // namespace launcher::interpreter

@@ -79,15 +79,13 @@ int TInterpreter::ExecuteConditional(TScriptProcedure& P, int Index, const std::
   const int N = Index + 1;
   std::string Condition = L.substr(3);
   if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
-  // Only an IF or ENDIF in the first column of a line counts for the matching.
-  int Depth = 1;
-  int Match = -1;
-  for (int J = Index + 1; J < P.FLineCount && Match < 0; ++J) {
-    // The line as written; J stays inside the procedure.
-    const std::string& Raw = FLines[static_cast<std::size_t>(P.FFirstLine + J)];
-    if (CountsAsBlockIf(Raw)) ++Depth;
-    if (CountsAsBlockEndIf(Raw) && --Depth == 0) Match = J;
+  // Only an IF or ENDIF in the first column of a line counts for the matching, which is made
+  // once for the whole procedure.
+  if (P.FBlockEnds.empty()) {
+    P.FBlockEnds = BlockEnds(std::span(FLines).subspan(static_cast<std::size_t>(P.FFirstLine),
+                                                       static_cast<std::size_t>(P.FLineCount)));
   }
+  const int Match = P.FBlockEnds[static_cast<std::size_t>(Index)];
   if (Match < 0) {
     ShowScriptError(P, "Invalid IF...ENDIF structure starting at line ", N);
     return -1;

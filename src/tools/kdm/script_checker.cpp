@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "interpreter/command_call.h"
 #include "interpreter/script_reading.h"
@@ -417,6 +418,8 @@ class TScriptChecker {
   }
 
   void CheckSection(const TSection& Section) {
+    const std::vector<int> BlockEnds = interpreter::BlockEnds(std::span(FLines).subspan(
+        static_cast<std::size_t>(Section.FirstLine), static_cast<std::size_t>(Section.LineCount)));
     int Depth = 0;
     for (int J = 0; J < Section.LineCount; ++J) {
       const int Index = Section.FirstLine + J;
@@ -436,7 +439,9 @@ class TScriptChecker {
                   "indented IF: the matching of blocks counts only an IF in the first column, so "
                   "an enclosing IF may end at this block's ENDIF");
         }
-        CheckBlockEnd(Section, J);
+        if (BlockEnds[static_cast<std::size_t>(J)] < 0) {
+          Error(Index, "IF without an ENDIF in the first column of a later line of this section");
+        }
         CheckCondition(Index, L);
         continue;
       }
@@ -453,19 +458,6 @@ class TScriptChecker {
       }
       CheckStatement(Index, L);
     }
-  }
-
-  // The launcher's own search for the ENDIF of the IF at body line J.
-  void CheckBlockEnd(const TSection& Section, int J) {
-    int Depth = 1;
-    for (int K = J + 1; K < Section.LineCount; ++K) {
-      const std::string& Raw = FLines[static_cast<std::size_t>(Section.FirstLine + K)];
-      if (interpreter::CountsAsBlockIf(Raw)) ++Depth;
-      if (interpreter::CountsAsBlockEndIf(Raw) && --Depth == 0) return;
-    }
-    Error(Section.FirstLine + J,
-          "IF without an ENDIF in the first column of a later line of "
-          "this section");
   }
 
   void CheckCondition(int Index, const std::string& L) {
