@@ -46,11 +46,21 @@ void OnJpegMessage(j_common_ptr Info, int Level) {
   if (Level < 0) ++Info->err->num_warnings;
 }
 
+// Stops decoding at the first scan beyond MaxJpegScans.
+void OnJpegProgress(j_common_ptr Info) {
+  auto& Decompressor = *reinterpret_cast<j_decompress_ptr>(Info);
+  if (Decompressor.input_scan_number <= MaxJpegScans) return;
+  auto* Errors = reinterpret_cast<TJpegErrors*>(Info->err);
+  std::snprintf(Errors->Message, sizeof Errors->Message, "more than %d scans", MaxJpegScans);
+  std::longjmp(Errors->Jump, 1);
+}
+
 // A decompressor, its error manager and the state between the steps. Plain data only: it sits
 // in the frame of ReadJpeg, above every setjmp.
 struct TJpegDecoder {
   jpeg_decompress_struct Info;
   TJpegErrors Errors;
+  jpeg_progress_mgr Progress;
   bool Created = false;
 };
 
@@ -62,6 +72,8 @@ bool StartDecoding(TJpegDecoder& Decoder, const std::uint8_t* Data, std::size_t 
   if (setjmp(Decoder.Errors.Jump) != 0) return false;
   jpeg_create_decompress(&Decoder.Info);
   Decoder.Created = true;
+  Decoder.Progress.progress_monitor = OnJpegProgress;
+  Decoder.Info.progress = &Decoder.Progress;
   // The decoder's own working memory (a progressive picture keeps every coefficient) is held to
   // the bitmap limit too; beyond it decoding fails instead of taking the machine's memory.
   Decoder.Info.mem->max_memory_to_use = static_cast<long>(MaxBitmapBytes);

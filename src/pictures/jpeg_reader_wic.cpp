@@ -98,6 +98,25 @@ std::optional<TFrameSize> FrameSize(std::span<const std::uint8_t> Data) {
   }
 }
 
+// The number of scans, counted by walking every segment of the file (the bytes of a scan's
+// coded data hold no marker but stuffing and restarts), up to the end of the picture.
+int CountScans(std::span<const std::uint8_t> Data) {
+  int Scans = 0;
+  std::size_t At = 2;
+  for (;;) {
+    while (At < Data.size() && Data[At] != 0xFF) ++At;
+    while (At < Data.size() && Data[At] == 0xFF) ++At;
+    if (At >= Data.size()) return Scans;
+    const std::uint8_t Marker = Data[At++];
+    if (Marker == 0x00 || Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD8)) continue;
+    if (Marker == 0xD9 || At + 2 > Data.size()) return Scans;
+    if (Marker == 0xDA) ++Scans;
+    const std::uint32_t Length = BigEndian16(Data.data() + At);
+    if (Length < 2) return Scans;
+    At += Length;
+  }
+}
+
 // A step of the system's own (the imaging component, its objects): its code helps whoever
 // looks at the machine.
 void Check(HRESULT Result, const char* Step) {
@@ -122,6 +141,10 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   if (Data.size() > MAXDWORD) throw EInvalidPicture("JPEG error: the file is too large");
   if (const std::optional<TFrameSize> Size = FrameSize(Data)) {
     CheckPictureSize(Size->Width, Size->Height);
+  }
+  // The imaging component takes any number of scans; each costs a pass over the picture.
+  if (CountScans(Data) > MaxJpegScans) {
+    throw EInvalidPicture("JPEG error: more than " + std::to_string(MaxJpegScans) + " scans");
   }
   TComScope Com;
   TComPointer<IWICImagingFactory> Factory;

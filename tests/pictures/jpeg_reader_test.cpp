@@ -23,8 +23,11 @@ using pictures::TPixel;
 
 // Compresses Width x Height samples of the given colour space at quality 100; Full keeps every
 // component at full resolution, so that colour edges stay sharp.
+// With OneCoefficientScans the picture is progressive: a first scan of every component's DC
+// value, then one scan for each AC coefficient of each component (63 a component).
 std::vector<std::uint8_t> EncodeJpeg(int Width, int Height, J_COLOR_SPACE Space, int Components,
-                                     const std::vector<std::uint8_t>& Samples, bool Full = false) {
+                                     const std::vector<std::uint8_t>& Samples, bool Full = false,
+                                     bool OneCoefficientScans = false) {
   jpeg_compress_struct Info{};
   jpeg_error_mgr Errors{};
   Info.err = jpeg_std_error(&Errors);
@@ -43,6 +46,27 @@ std::vector<std::uint8_t> EncodeJpeg(int Width, int Height, J_COLOR_SPACE Space,
       Info.comp_info[Component].h_samp_factor = 1;
       Info.comp_info[Component].v_samp_factor = 1;
     }
+  }
+  std::vector<jpeg_scan_info> Scans;
+  if (OneCoefficientScans) {
+    jpeg_scan_info Dc{};
+    Dc.comps_in_scan = Info.num_components;
+    for (int Component = 0; Component < Info.num_components; ++Component) {
+      Dc.component_index[Component] = Component;
+    }
+    Scans.push_back(Dc);
+    for (int Component = 0; Component < Info.num_components; ++Component) {
+      for (int Coefficient = 1; Coefficient < DCTSIZE2; ++Coefficient) {
+        jpeg_scan_info Ac{};
+        Ac.comps_in_scan = 1;
+        Ac.component_index[0] = Component;
+        Ac.Ss = Coefficient;
+        Ac.Se = Coefficient;
+        Scans.push_back(Ac);
+      }
+    }
+    Info.scan_info = Scans.data();
+    Info.num_scans = static_cast<int>(Scans.size());
   }
   jpeg_start_compress(&Info, TRUE);
   const auto RowSize = static_cast<std::size_t>(Width * Components);
@@ -157,6 +181,19 @@ TEST(JpegReader, RefusesDataThatIsNoCompleteJpeg) {
     } catch (const EInvalidPicture& Error) {
       EXPECT_EQ(std::string(Error.what()).rfind("JPEG error: ", 0), 0u) << Error.what();
     }
+  }
+}
+
+// Each scan of a progressive picture costs a pass over all of it: a grey one of 64 scans is
+// decoded, a colour one of 190 refused.
+TEST(JpegReader, RefusesAPictureOfTooManyScans) {
+  ExpectEveryPixelNear(
+      ReadJpeg(EncodeJpeg(16, 16, JCS_GRAYSCALE, 1, Solid(16, 16, {77}), false, true)), 0x4D4D4D);
+  try {
+    ReadJpeg(EncodeJpeg(16, 16, JCS_RGB, 3, Solid(16, 16, {200, 100, 50}), false, true));
+    ADD_FAILURE() << "decoded";
+  } catch (const pictures::EInvalidPicture& Error) {
+    EXPECT_STREQ(Error.what(), "JPEG error: more than 100 scans");
   }
 }
 

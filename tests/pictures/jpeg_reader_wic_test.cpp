@@ -263,5 +263,29 @@ TEST_F(WicJpegReader, RefusesAHugePictureBeforeDecodingIt) {
   EXPECT_EQ(ReadJpeg(Stray).Width(), 16);
 }
 
+// The imaging component would work through every scan: more than 100 refuse the picture before
+// it sees them. The picture's one scan, repeated.
+TEST_F(WicJpegReader, RefusesAPictureOfTooManyScans) {
+  const std::vector<std::uint8_t> Small = SolidJpeg();
+  std::size_t Scan = 0;
+  for (std::size_t I = 2; I + 1 < Small.size() && Scan == 0; ++I) {
+    if (Small[I] == 0xFF && Small[I + 1] == 0xDA) Scan = I;
+  }
+  ASSERT_NE(Scan, 0u);
+  ASSERT_EQ(Small[Small.size() - 2], 0xFF);
+  ASSERT_EQ(Small[Small.size() - 1], 0xD9);
+  std::vector<std::uint8_t> Many(Small.begin(), Small.begin() + static_cast<std::ptrdiff_t>(Scan));
+  for (int Copy = 0; Copy < 101; ++Copy) {
+    Many.insert(Many.end(), Small.begin() + static_cast<std::ptrdiff_t>(Scan), Small.end() - 2);
+  }
+  Many.insert(Many.end(), {0xFF, 0xD9});
+  try {
+    ReadJpeg(Many);
+    ADD_FAILURE() << "decoded";
+  } catch (const EInvalidPicture& Error) {
+    EXPECT_STREQ(Error.what(), "JPEG error: more than 100 scans");
+  }
+}
+
 }  // namespace
 }  // namespace launcher::testing
