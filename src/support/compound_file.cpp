@@ -1,6 +1,7 @@
 #include "support/compound_file.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "support/text_helpers.h"
@@ -32,15 +33,44 @@ std::nullopt_t TCompoundWalk::Stop(std::int64_t EntryOffset, const std::string& 
   return std::nullopt;
 }
 
-bool TCompoundWalk::ReadInteger(std::int32_t& Value) {
-  std::array<std::uint8_t, 4> Bytes{};
-  if (FContainer.Read(Bytes.data(), Bytes.size()) != Bytes.size()) {
-    return false;
+bool TCompoundWalk::ReadAt(std::int64_t Offset, void* Into, std::size_t Count) {
+  constexpr std::size_t BufferSize = 64 * 1024;
+  const auto Wanted = static_cast<std::int64_t>(Count);
+  const auto Buffered = static_cast<std::int64_t>(FBuffer.size());
+  if (Offset < FBufferStart || Offset + Wanted > FBufferStart + Buffered) {
+    if (Count > BufferSize) {
+      // A long name goes straight to its place.
+      FContainer.Seek(Offset);
+      return FContainer.Read(Into, Count) == Count;
+    }
+    FBuffer.resize(BufferSize);
+    FContainer.Seek(Offset);
+    std::size_t Filled = 0;
+    while (Filled < BufferSize) {
+      const std::size_t Got = FContainer.Read(FBuffer.data() + Filled, BufferSize - Filled);
+      if (Got == 0) break;
+      Filled += Got;
+    }
+    FBuffer.resize(Filled);
+    FBufferStart = Offset;
+    if (Wanted > static_cast<std::int64_t>(Filled)) return false;
   }
+  std::memcpy(Into, FBuffer.data() + (Offset - FBufferStart), Count);
+  return true;
+}
+
+bool TCompoundWalk::ReadInteger(std::int64_t Offset, std::int32_t& Value) {
+  std::array<std::uint8_t, 4> Bytes{};
+  if (!ReadAt(Offset, Bytes.data(), Bytes.size())) return false;
   Value = static_cast<std::int32_t>(
       static_cast<std::uint32_t>(Bytes[0]) | (static_cast<std::uint32_t>(Bytes[1]) << 8) |
       (static_cast<std::uint32_t>(Bytes[2]) << 16) | (static_cast<std::uint32_t>(Bytes[3]) << 24));
   return true;
+}
+
+std::optional<TCompoundEntryInfo> TCompoundWalk::Found(std::optional<TCompoundEntryInfo> Entry) {
+  if (Entry) FContainer.Seek(Entry->DataOffset);
+  return Entry;
 }
 
 std::optional<TCompoundEntryInfo> TCompoundWalk::Step(const std::string_view* Wanted,
@@ -54,12 +84,15 @@ std::optional<TCompoundEntryInfo> TCompoundWalk::Step(const std::string_view* Wa
     FEnded = true;  // the end of the file right after an entry: the clean end
     return std::nullopt;
   }
+  if (++FEntriesWalked > MaxCompoundEntries) {
+    return Stop(Offset, "is one more than the " + std::to_string(MaxCompoundEntries) +
+                            " entries that a container may hold");
+  }
   const std::string CutShort = "is cut short by the end of the file";
   // Every check below is made before the bytes are read, against the size of the file and
   // the reach of 32-bit offsets, so nothing is read or allocated past either.
-  FContainer.Seek(Offset);
   std::int32_t NameLength = 0;
-  if (FFileSize - Offset < 4 || !ReadInteger(NameLength)) {
+  if (FFileSize - Offset < 4 || !ReadInteger(Offset, NameLength)) {
     return Stop(Offset, CutShort);
   }
   const std::int64_t NameBytes = NameLength > 0 ? NameLength : 0;
@@ -76,14 +109,12 @@ std::optional<TCompoundEntryInfo> TCompoundWalk::Step(const std::string_view* Wa
   const bool ReadName = Wanted == nullptr || static_cast<std::int64_t>(Wanted->size()) == NameBytes;
   if (ReadName) {
     Entry.Name.resize(static_cast<std::size_t>(NameBytes));
-    if (FContainer.Read(Entry.Name.data(), Entry.Name.size()) != Entry.Name.size()) {
+    if (!ReadAt(Offset + 4, Entry.Name.data(), Entry.Name.size())) {
       return Stop(Offset, CutShort);
     }
-  } else {
-    FContainer.Seek(Offset + 4 + NameBytes);
   }
   std::int32_t DataSize = 0;
-  if (DataOffset > FFileSize || !ReadInteger(DataSize)) {
+  if (DataOffset > FFileSize || !ReadInteger(Offset + 4 + NameBytes, DataSize)) {
     return Stop(Offset, CutShort);
   }
   // A negative size would walk backwards, possibly onto this same entry for ever.
@@ -107,7 +138,7 @@ std::optional<TCompoundEntryInfo> TCompoundWalk::Step(const std::string_view* Wa
 
 std::optional<TCompoundEntryInfo> TCompoundWalk::Next() {
   bool Matches = false;
-  return Step(nullptr, Matches);
+  return Found(Step(nullptr, Matches));
 }
 
 std::optional<TCompoundEntryInfo> TCompoundWalk::Find(std::string_view Name) {
@@ -115,7 +146,7 @@ std::optional<TCompoundEntryInfo> TCompoundWalk::Find(std::string_view Name) {
     bool Matches = false;
     auto Entry = Step(&Name, Matches);
     if (!Entry || Matches) {
-      return Entry;
+      return Found(std::move(Entry));
     }
   }
 }

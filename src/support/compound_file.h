@@ -21,6 +21,9 @@
 namespace launcher::support {
 
 inline constexpr std::int64_t MaxCompoundFileSize = 2147483647;
+// A walk goes over at most this many entries; a real container holds tens. Without a limit, a
+// file of gigabytes of empty entries would take minutes to search.
+inline constexpr std::int64_t MaxCompoundEntries = 1000000;
 
 // An entry as the walk finds it, its data not read.
 struct TCompoundEntryInfo {
@@ -32,7 +35,9 @@ struct TCompoundEntryInfo {
 // Walks the entries of a container from its first byte: reads each header and skips each
 // entry's data. Every entry it returns lies wholly inside the file and inside
 // MaxCompoundFileSize; at the first one that does not, the walk ends with a Fault, so a
-// malformed container can neither loop nor make it allocate more than the file holds.
+// malformed container can neither loop nor make it allocate more than the file holds. The walk
+// also ends, with a Fault, at the entry after MaxCompoundEntries. The headers are read through
+// a buffer of the walk's own, so small entries cost no reads of their own.
 class TCompoundWalk {
  public:
   // Container is only borrowed; its position is moved by the walk.
@@ -55,12 +60,19 @@ class TCompoundWalk {
   // One entry; its name is read only when Wanted is null or has the name's length, and
   // Matches tells whether it equals Wanted.
   std::optional<TCompoundEntryInfo> Step(const std::string_view* Wanted, bool& Matches);
-  bool ReadInteger(std::int32_t& Value);
+  // Count bytes at Offset of the container, through the buffer; false when fewer are there.
+  bool ReadAt(std::int64_t Offset, void* Into, std::size_t Count);
+  bool ReadInteger(std::int64_t Offset, std::int32_t& Value);
   std::nullopt_t Stop(std::int64_t EntryOffset, const std::string& Why);
+  // The entry just found, with the container put on its first data byte as promised.
+  std::optional<TCompoundEntryInfo> Found(std::optional<TCompoundEntryInfo> Entry);
 
   platform::TInputFile& FContainer;
   std::int64_t FFileSize;
   std::int64_t FNextEntry = 0;
+  std::int64_t FEntriesWalked = 0;
+  std::vector<std::uint8_t> FBuffer;  // the container's bytes from FBufferStart on
+  std::int64_t FBufferStart = 0;
   bool FEnded = false;
   std::string FFault;
 };

@@ -268,6 +268,44 @@ TEST_F(TCompoundReaderTest, AMalformedContainerEndsTheWalk) {
   }
 }
 
+// A walk reads its headers through a buffer: entries whose headers straddle its edges, names
+// longer than it and the data right after each entry still read as written.
+TEST_F(TCompoundReaderTest, HeadersAcrossTheWalksBufferReadAsWritten) {
+  const std::string LongName(70000, 'n');
+  WriteContainer(TRawContainer()
+                     .Entry("first", std::string(65530, 'f'))
+                     .Entry("second", "22")
+                     .Entry(LongName, "long")
+                     .Entry("last", "end")
+                     .Get());
+  for (const auto& [Name, Data] : std::vector<std::pair<std::string, std::string>>{
+           {"second", "22"}, {LongName, "long"}, {"last", "end"}}) {
+    auto Stream = Open(Name);
+    EXPECT_EQ(ReadText(Stream, 10), Data) << Name.substr(0, 10);
+  }
+  std::string Fault;
+  EXPECT_EQ(List(Fault).size(), 4u);
+  EXPECT_EQ(Fault, "");
+}
+
+// A real container holds tens of entries: a walk stops after a million, so gigabytes of empty
+// entries cost a moment, not minutes.
+TEST_F(TCompoundReaderTest, AWalkGoesOverAMillionEntriesAtMost) {
+  const std::string Empty = TRawContainer().Integer(0).Integer(0).Get();
+  std::string Bytes;
+  Bytes.reserve(Empty.size() * MaxCompoundEntries + 32);
+  for (std::int64_t I = 0; I + 1 < MaxCompoundEntries; ++I) Bytes += Empty;
+  WriteContainer(Bytes + TRawContainer().Entry("last", "x").Entry("beyond", "y").Get());
+  auto Last = Open("last");
+  EXPECT_EQ(ReadText(Last, 10), "x");
+  EXPECT_EQ(NotFoundMessage("beyond"), "File \"beyond\" could not be found in \"D:\\pics.dat\"");
+  std::string Fault;
+  EXPECT_EQ(List(Fault).size(), static_cast<std::size_t>(MaxCompoundEntries));
+  EXPECT_EQ(Fault,
+            "the entry at offset 8000005 is one more than the 1000000 entries that a container "
+            "may hold");
+}
+
 TEST_F(TCompoundReaderTest, NegativeNameLengthsMeanNoName) {
   WriteContainer(TRawContainer().Integer(-5).Integer(2).Text("no").Entry("b", "yes").Get());
   auto Nameless = Open("");
