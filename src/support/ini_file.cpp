@@ -260,6 +260,7 @@ TFileContent ReadWholeFile(const std::filesystem::path& Path) {
     return Result;
   }
   if (::fstat(File.Get(), &Result.FInfo) != 0 || !S_ISREG(Result.FInfo.st_mode)) return Result;
+  if (Result.FInfo.st_size > MaxProfileFileBytes) return Result;
   char Buffer[65536];
   for (;;) {
     const ssize_t Count = ::read(File.Get(), Buffer, sizeof Buffer);
@@ -269,6 +270,8 @@ TFileContent ReadWholeFile(const std::filesystem::path& Path) {
     }
     if (Count == 0) break;
     Result.FBytes.append(Buffer, static_cast<std::size_t>(Count));
+    // A file that grew while it was read is held to the limit too.
+    if (static_cast<std::int64_t>(Result.FBytes.size()) > MaxProfileFileBytes) return Result;
   }
   Result.FStatus = TReadStatus::Ok;
   return Result;
@@ -410,6 +413,7 @@ bool TIniFileStore::WriteString(const std::string& Section, const std::string& K
     const std::string Updated =
         ApplyWrite(Current.FBytes, TrimBlanks(Section), TrimBlanks(Key), Value);
     if (Exists && Updated == Current.FBytes) return true;
+    if (static_cast<std::int64_t>(Updated.size()) > MaxProfileFileBytes) return false;
     const std::optional<std::filesystem::path> Target = ReplacementTarget(FPath);
     if (!Target) return false;
     RemoveLeftoverTemporaries(*Target);

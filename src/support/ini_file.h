@@ -24,7 +24,8 @@ namespace launcher::support {
 // it atomically (temporary file, fsync, rename, fsync of the folder), so concurrent writes all
 // land and a crash leaves either the old or the new file; the temporary files of writers that
 // were killed halfway are removed by the next write. A write that cannot take the lock within
-// the lock timeout fails. Reads take no lock.
+// the lock timeout fails. Reads take no lock. A file larger than MaxProfileFileBytes is neither
+// read nor replaced, and a write that would make the file larger is refused.
 class TIniFileStore final : public platform::TProfileStore {
  public:
   // A write waits this long for a lock another process holds; real writes hold it for

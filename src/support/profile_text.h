@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace launcher::support {
@@ -14,5 +15,10 @@ namespace launcher::support {
 // - an empty key is no key line at all;
 // - ']' in a section would end the section name early.
 bool CanStoreInProfile(std::string_view Section, std::string_view Key, std::string_view Value);
+
+// The storage file is read whole on every read and write, and every launcher of the machine
+// shares it: a file larger than this (a real one holds a few kilobytes) is not read, and a
+// write that would make it larger is refused.
+inline constexpr std::int64_t MaxProfileFileBytes = std::int64_t{16} * 1024 * 1024;
 
 }  // namespace launcher::support

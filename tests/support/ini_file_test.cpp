@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/profile_text.h"
+
 namespace launcher::support {
 namespace {
 
@@ -208,6 +210,22 @@ TEST_F(TIniFileTest, RewritingAValueWithBlanksKeepsTheLineAsItIs) {
   // The blanks that stand in the file now are its layout, which a plain value keeps.
   ASSERT_TRUE(Store.WriteString("S", "k", "b"));
   EXPECT_EQ(Get(), "[S]\r\nk = \tb\r\n");
+}
+
+TEST_F(TIniFileTest, AFileBeyondTheSizeLimitIsNeitherReadNorGrown) {
+  TIniFileStore Store(FPath);
+  // Just within the limit: read, and written while the file stays within it.
+  const std::string Head = "[S]\r\nk=v\r\n";
+  Put(Head + std::string(static_cast<std::size_t>(MaxProfileFileBytes) - Head.size() - 10, ';'));
+  EXPECT_EQ(Store.ReadString("S", "k"), "v");
+  EXPECT_TRUE(Store.WriteString("S", "k", "w"));
+  EXPECT_FALSE(Store.WriteString("S", "k", std::string(20, 'x')));
+  EXPECT_EQ(Store.ReadString("S", "k"), "w");
+  // Beyond it: nothing is read and the file stays as it is.
+  Put(Head + std::string(static_cast<std::size_t>(MaxProfileFileBytes), ';'));
+  EXPECT_EQ(Store.ReadString("S", "k"), std::nullopt);
+  EXPECT_FALSE(Store.WriteString("S", "k", "w"));
+  EXPECT_EQ(fs::file_size(FPath), Head.size() + static_cast<std::size_t>(MaxProfileFileBytes));
 }
 
 TEST_F(TIniFileTest, RefusesWhatCannotBeStoredSafely) {

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_profile_store.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/win32/windows_api.h"
@@ -50,6 +52,25 @@ std::optional<std::string> Read(const std::string& Section, const std::string& K
   }
 }
 
+// The size of the storage file in the Windows folder, where the system keeps it; 0 when there
+// is none.
+std::int64_t StoreFileSize() {
+  char Folder[MAX_PATH] = {};
+  const UINT Length = GetWindowsDirectoryA(Folder, MAX_PATH);
+  if (Length == 0 || Length >= MAX_PATH) return 0;
+  const std::string Path = std::string(Folder) + "\\" + TWin32ProfileStore::FileName;
+  WIN32_FILE_ATTRIBUTE_DATA Data{};
+  if (!GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &Data)) return 0;
+  return static_cast<std::int64_t>((std::uint64_t{Data.nFileSizeHigh} << 32) | Data.nFileSizeLow);
+}
+
+// Whether the file is within the size the storage file may have; a line this write adds
+// (section, key, value and their marks) would not take it beyond.
+bool WithinSizeLimit(std::string_view Section, std::string_view Key, std::string_view Value) {
+  const auto Added = static_cast<std::int64_t>(Section.size() + Key.size() + Value.size() + 8);
+  return StoreFileSize() + Added <= support::MaxProfileFileBytes;
+}
+
 // Holds the writers' mutex for its lifetime, when it could be taken in time. A mutex its owner
 // left by ending is taken over: the file is whole, as the system writes it before it returns.
 class THeldLock {
@@ -80,6 +101,7 @@ std::optional<std::string> TWin32ProfileStore::ReadString(const std::string& Sec
   // A name cut at a NUL would read another key.
   if (!Passable(Section) || !Passable(Key)) return std::nullopt;
   const THeldLock Lock(FLock.Get(), LockTimeoutMilliseconds);
+  if (StoreFileSize() > support::MaxProfileFileBytes) return std::nullopt;
   std::optional<std::string> Value = Read(Section, Key, FirstDefault);
   if (!Value || *Value != FirstDefault) return Value;
   Value = Read(Section, Key, SecondDefault);
@@ -93,6 +115,7 @@ bool TWin32ProfileStore::WriteString(const std::string& Section, const std::stri
   const THeldLock Lock(FLock.Get(), LockTimeoutMilliseconds);
   // Without a mutex at all (the system refused one) the write goes ahead as the system's own.
   if (FLock.Valid() && !Lock.Held()) return false;
+  if (!WithinSizeLimit(Section, Key, Value)) return false;
   return WritePrivateProfileStringA(Section.c_str(), Key.c_str(), Value.c_str(), FileName) != 0;
 }
 
