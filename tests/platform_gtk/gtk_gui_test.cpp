@@ -434,6 +434,21 @@ TEST_F(GtkGui, MessageBoxesOfferTheirButtonsAndACloseMeansCancelWhereThereIsOne)
   }
 }
 
+TEST_F(GtkGui, ABoxShowsTheFirstFourThousandCharactersOfAVeryLongText) {
+  TGtkMessageBoxes Boxes(*FApplication);
+  std::string Words;
+  while (Words.size() < 200000) Words += "W ";
+  std::string Shown;
+  auto Answerer = Timer(20, [&] {
+    if (GtkWidget* Dialog = OpenDialog()) {
+      Shown = DialogText(Dialog);
+      gtk_dialog_response(GTK_DIALOG(Dialog), GTK_RESPONSE_OK);
+    }
+  });
+  EXPECT_EQ(Boxes.Show(TMessageKind::Plain, "", Words, TMessageButtons::OK), TMessageAnswer::OK);
+  EXPECT_EQ(Shown, Words.substr(0, 4096) + "\xe2\x80\xa6");
+}
+
 TEST_F(GtkGui, PlainBoxHasNoIconAndTerminatingTheApplicationClosesAnOpenBox) {
   TGtkMessageBoxes Boxes(*FApplication);
   gint Type = -1;

@@ -573,6 +573,26 @@ TEST_F(Win32GuiTest, AFailureInAHandlerIsReportedAndTheLoopGoesOn) {
   EXPECT_EQ(Text, "Region data is either invalid or corrupt");
 }
 
+TEST_F(Win32GuiTest, ABoxShowsTheFirstFourThousandCharactersOfAVeryLongText) {
+  std::string Words;
+  while (Words.size() < 200000) Words += "W ";
+  std::string Shown;
+  std::unique_ptr<TTimer> Closer = Application->CreateTimer();
+  Closer->SetInterval(20);
+  Closer->SetOnTimer([&] {
+    HWND Box = OpenMessageBox();
+    if (Box == nullptr) return;
+    HWND Label = GetDlgItem(Box, 0xFFFF);
+    Shown.assign(static_cast<std::size_t>(GetWindowTextLengthA(Label)) + 1, '\0');
+    Shown.resize(static_cast<std::size_t>(
+        GetWindowTextA(Label, Shown.data(), static_cast<int>(Shown.size()))));
+    PostMessageA(Box, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ShowMessageBox(*Application, TMessageKind::Plain, "Box", Words, TMessageButtons::OK),
+            TMessageAnswer::OK);
+  EXPECT_EQ(Shown, Words.substr(0, 4096) + "\x85");
+}
+
 TEST_F(Win32GuiTest, TerminateEndsTheLoopAndAnOpenMessageBox) {
   std::unique_ptr<TTimer> Ending = Application->CreateTimer();
   Ending->SetInterval(30);

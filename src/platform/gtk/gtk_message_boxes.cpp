@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "support/box_text.h"
 #include "support/cp1252.h"
 
 namespace launcher::platform::gtk {
@@ -64,7 +65,7 @@ TMessageAnswer ShowMessageDialog(TGtkApplication& Application, TMessageKind Kind
   // The text is data, never a format.
   GtkWidget* Dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(Kind), GTK_BUTTONS_NONE, "%s",
-                             support::Cp1252ToUtf8(Text).c_str());
+                             support::Cp1252ToUtf8(support::BoxText(Text)).c_str());
   gtk_window_set_title(GTK_WINDOW(Dialog), support::Cp1252ToUtf8(Caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(Dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(Dialog), GTK_WIN_POS_CENTER);

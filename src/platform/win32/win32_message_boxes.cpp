@@ -1,6 +1,7 @@
 #include "platform/win32/win32_message_boxes.h"
 
 #include "platform/win32/windows_api.h"
+#include "support/box_text.h"
 
 namespace launcher::platform::win32 {
 
@@ -60,7 +61,7 @@ TMessageAnswer ShowMessageBox(TWin32Application& Application, TMessageKind Kind,
   Application.HoldTaskBarEntry();
   Application.EnterModal(Owner);
   // The text is data, never a format.
-  const int Result = MessageBoxA(Owner, Text.c_str(), Caption.c_str(), Flags);
+  const int Result = MessageBoxA(Owner, support::BoxText(Text).c_str(), Caption.c_str(), Flags);
   Application.LeaveModal();
   Application.DropTaskBarEntry();
   // The quit request ends the box's loop, which closes it.
