@@ -11,6 +11,8 @@
 namespace launcher::platform::gtk::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 using TWords = std::vector<std::string>;
 
 TEST(DesktopEntryTest, SplitsExecIntoWords) {
@@ -53,6 +55,7 @@ TEST(DesktopEntryTest, ReadsTheApplicationGroup) {
   ASSERT_TRUE(Entry);
   EXPECT_EQ(Entry->Command, (TWords{"/opt/My Tool/run", "--dir", "C:\\x"}));
   EXPECT_EQ(Entry->WorkingDirectory, "/opt/My Tool");
+  EXPECT_EQ(Entry->TryExec, "/nonexistent");  // read, and judged when it is to be started
 
   const auto NoPath = ParseDesktopEntry("[Desktop Entry]\nType=Application\nExec=x\n");
   ASSERT_TRUE(NoPath);
@@ -84,6 +87,69 @@ TEST(DesktopEntryTest, ReadsOnlyRegularFilesOfASensibleSize) {
   const std::string Large =
       "[Desktop Entry]\nType=Application\nExec=x\n#" + std::string(MaxDesktopEntrySize, 'x') + "\n";
   EXPECT_FALSE(ReadDesktopEntry(Folder.Write("large.desktop", Large)));
+}
+
+TEST(DesktopEntryTest, DecidesWhichEntriesMayBeStarted) {
+  TTestFolder Folder;
+  const fs::path Tool = Folder.Write("bin/tool", "#!/bin/sh\n", 0755);
+  const fs::path Plain = Folder.Write("plain file", "");
+  TUserEnvironment Environment;
+  Environment.Variables = {{"PATH", (Folder / "bin").string()}};
+  const struct {
+    std::string Keys;  // after Type and Name
+    std::optional<TWords> Arguments;
+  } Cases[] = {
+      {"Exec=tool a", TWords{"a"}},
+      {"Exec=" + Tool.string() + " a %U", TWords{"a"}},
+      {"Exec=tool\nTerminal=true", std::nullopt},
+      {"Exec=tool\nTerminal=false", TWords{}},
+      {"Exec=tool\nHidden=true", std::nullopt},
+      {"Exec=tool\nHidden=false", TWords{}},
+      {"Exec=tool\nTryExec=/nonexistent", std::nullopt},
+      {"Exec=tool\nTryExec=no-such-program", std::nullopt},
+      {"Exec=tool\nTryExec=" + Plain.string(), std::nullopt},  // not executable
+      {"Exec=tool\nTryExec=bin/tool", std::nullopt},           // relative to nothing
+      {"Exec=tool\nTryExec=tool", TWords{}},
+      {"Exec=tool\nTryExec=" + Tool.string(), TWords{}},
+      {"Exec=tool\nTryExec=", TWords{}},
+      {"Exec=tool\nNoDisplay=true", TWords{}},
+      {"Exec=tool\nOnlyShowIn=NoSuchDesktop;", TWords{}},
+      {"Exec=tool 'z' \"a b\" 'two words' it's", TWords{"'z'", "a b", "'two", "words'", "it's"}},
+      {"Exec=no-such-program", std::nullopt},
+      {"Exec=bin/tool", std::nullopt},
+      {"Exec=" + Folder.Path().string(), std::nullopt},  // a folder
+      {"Exec=%f tool", std::nullopt},
+      {"Exec=tool%f", std::nullopt},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Keys);
+    const fs::path File =
+        Folder.Write("app.desktop", "[Desktop Entry]\nType=Application\nName=App\n" + Case.Keys);
+    const auto Launch = ReadStartableDesktopEntry(File, Environment);
+    ASSERT_EQ(Launch.has_value(), Case.Arguments.has_value());
+    if (!Launch) continue;
+    EXPECT_EQ(Launch->Program, Tool);
+    EXPECT_EQ(Launch->Arguments, *Case.Arguments);
+  }
+}
+
+TEST(DesktopEntryTest, TheShellCommandKeepsTheWordsAndTheFieldCodes) {
+  TTestFolder Folder;
+  const fs::path Tool = Folder.Write("my bin/it's", "#!/bin/sh\n", 0755);
+  const fs::path File = Folder.Write(
+      "app.desktop", "[Desktop Entry]\nType=Application\nName=App\nPath=/srv\nExec=\"" +
+                         Tool.string() + "\" 'z' \"a b\" \"\" 100%% --file=%f %k %U\n");
+  const auto Launch = ReadStartableDesktopEntry(File, TUserEnvironment{});
+  ASSERT_TRUE(Launch);
+  EXPECT_EQ(Launch->Arguments, (TWords{"'z'", "a b", "", "100%", "--file="}));
+  EXPECT_EQ(Launch->WorkingDirectory, "/srv");
+  const auto Quoted = [](const std::string& Text) {
+    std::string Result = "'";
+    for (const char C : Text) Result += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Result + "'";
+  };
+  EXPECT_EQ(Launch->ShellCommand, Quoted(Tool.string()) + " ''\\''z'\\''' 'a b' '' '100%%' " +
+                                      "'--file='%f " + Quoted(File.string()) + " %U");
 }
 
 TEST(DesktopEntryTest, WindowsCommandLineGivesTheWordsBack) {

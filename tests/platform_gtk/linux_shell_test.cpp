@@ -216,6 +216,52 @@ TEST_F(TLinuxShellTest, ADesktopEntryIsLaunchedAsTheDesktopLaunchesIt) {
   EXPECT_EQ(Open(FFolder / "Broken.desktop"), TLinuxShell::AccessDenied);
 }
 
+TEST_F(TLinuxShellTest, BothRoutesStartTheSameEntriesWithTheSameArguments) {
+  // Found on the user's PATH only, which the launcher's own process does not have.
+  Recorder("bin/rec");
+  const struct {
+    std::string Keys;                 // after Type and Name
+    std::optional<TLines> Arguments;  // never none, which the recorder writes as one empty line
+  } Cases[] = {
+      {"Exec=rec 'z' \"a b\" 'two words' it's \"q\\\\\"x\" 100%%",
+       TLines{"'z'", "a b", "'two", "words'", "it's", "q\"x", "100%"}},
+      {"Exec=rec --file=%f \"\" %U", TLines{"--file=", ""}},
+      {"Exec=rec x\nNoDisplay=true", TLines{"x"}},
+      {"Exec=rec x\nTryExec=xdg-open", TLines{"x"}},
+      {"Exec=rec x\nTryExec=" + (FFolder / "bin/rec").string(), TLines{"x"}},
+      {"Exec=rec x\nTryExec=" + (FFolder / "bin/none").string(), std::nullopt},
+      {"Exec=rec x\nTerminal=true", std::nullopt},
+      {"Exec=rec x\nHidden=true", std::nullopt},
+      {"Exec=rec %f tail", TLines{"tail"}},
+  };
+  TLinuxShell Shell = this->Shell();
+  int Number = 0;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Keys);
+    fs::remove(FFolder / "bin/rec.out");
+    const fs::path Entry = FFolder.Write("menu/Tool" + std::to_string(++Number) + ".desktop",
+                                         "[Desktop Entry]\nType=Application\nName=Tool\n" +
+                                             Case.Keys + "\nPath=" + (FFolder / "work").string());
+    const auto Shortcut = Shell.ReadShortcut(WindowsPath(Entry), true);
+    const std::int32_t Opened = Open(Entry);
+    if (!Case.Arguments) {
+      EXPECT_FALSE(Shortcut);
+      EXPECT_EQ(Opened, TLinuxShell::AccessDenied);
+      EXPECT_FALSE(fs::exists(FFolder / "bin/rec.out"));  // refused before anything started
+      continue;
+    }
+    ASSERT_TRUE(Shortcut);
+    EXPECT_EQ(Shortcut->Target, WindowsPath(FFolder / "bin/rec"));
+    EXPECT_EQ(posix::SplitWindowsCommandLine(Shortcut->Arguments), *Case.Arguments);
+    ASSERT_EQ(Opened, TLinuxShell::Started);
+    const auto Out = WaitForFile(FFolder / "bin/rec.out");
+    ASSERT_TRUE(Out);
+    TLines Expected = *Case.Arguments;
+    Expected.push_back((FFolder / "work").string());
+    EXPECT_EQ(LinesOf(*Out), Expected);
+  }
+}
+
 TEST_F(TLinuxShellTest, SpecialFoldersAreTheFreedesktopFolders) {
   const fs::path Home = FFolder / "home";
   const std::string WinHome = WindowsPath(Home);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -121,6 +122,10 @@ TLinuxShell::TPlan TLinuxShell::Plan(const TShellRequest& Request) const {
   if (!S_ISREG(Status.st_mode)) return Refused(AccessDenied);
 
   const bool DesktopEntry = EndsWithIgnoringCase(Host->filename().string(), ".desktop");
+  // The entries the shortcut route would not start are not launched either.
+  if (DesktopEntry && !ReadStartableDesktopEntry(*Host, FEnvironment)) {
+    return Refused(AccessDenied);
+  }
   if (DesktopEntry || ::access(Host->c_str(), X_OK) == 0) {
     Plan.Route = DesktopEntry ? TRoute::DesktopEntry : TRoute::Program;
     for (const std::string& Argument : posix::SplitWindowsCommandLine(Request.Parameters)) {
@@ -161,7 +166,22 @@ std::int32_t TLinuxShell::StartProgram(const TPlan& Plan) {
 }
 
 std::int32_t TLinuxShell::LaunchDesktopEntry(const TPlan& Plan) {
-  GDesktopAppInfo* Info = g_desktop_app_info_new_from_filename(Plan.Target.c_str());
+  const auto Launch = ReadStartableDesktopEntry(Plan.Target, FEnvironment);
+  if (!Launch) return AccessDenied;
+  // GIO starts the entry, but with the command, program and checks decided here: its Exec is
+  // replaced by the same words quoted for GIO's own splitting, and the keys by which GIO would
+  // judge or start it differently (its own PATH for TryExec, D-Bus activation) are dropped.
+  const std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> KeyFile(g_key_file_new(),
+                                                                      &g_key_file_free);
+  if (!g_key_file_load_from_file(KeyFile.get(), Plan.Target.c_str(), G_KEY_FILE_NONE, nullptr)) {
+    return AccessDenied;
+  }
+  constexpr const char* Group = "Desktop Entry";
+  g_key_file_set_string(KeyFile.get(), Group, "Exec", Launch->ShellCommand.c_str());
+  for (const char* Key : {"TryExec", "DBusActivatable"}) {
+    g_key_file_remove_key(KeyFile.get(), Group, Key, nullptr);
+  }
+  GDesktopAppInfo* Info = g_desktop_app_info_new_from_keyfile(KeyFile.get());
   if (Info == nullptr) return AccessDenied;
   // The parameters are handed over as files, which the entry's command takes where it says.
   GList* Files = nullptr;
@@ -214,28 +234,21 @@ std::optional<TShortcut> TLinuxShell::ReadShortcut(const std::string& Path, bool
 }
 
 std::optional<TShortcut> TLinuxShell::ReadDesktopShortcut(const fs::path& HostFile) const {
-  const auto Entry = ReadDesktopEntry(HostFile);
-  if (!Entry) return std::nullopt;
-  // The program is an absolute path, or a name looked up on PATH as the desktop does.
-  fs::path Program = Entry->Command.front();
-  if (Entry->Command.front().find('/') == std::string::npos) {
-    const auto Found = FEnvironment.FindProgram(Entry->Command.front());
-    if (!Found) return std::nullopt;
-    Program = *Found;
-  }
-  const auto Target = HostToWindowsPath(FFiles.Drives(), Program);
+  const auto Launch = ReadStartableDesktopEntry(HostFile, FEnvironment);
+  if (!Launch) return std::nullopt;
+  const auto Target = HostToWindowsPath(FFiles.Drives(), Launch->Program);
   if (!Target) return std::nullopt;
 
   TShortcut Shortcut;
   Shortcut.Target = *Target;
   std::vector<std::string> Arguments;
-  for (std::size_t I = 1; I < Entry->Command.size(); ++I) {
-    Arguments.push_back(support::Utf8ToCp1252(Entry->Command[I]));
+  for (const std::string& Argument : Launch->Arguments) {
+    Arguments.push_back(support::Utf8ToCp1252(Argument));
   }
   Shortcut.Arguments = JoinWindowsCommandLine(Arguments);
-  if (!Entry->WorkingDirectory.empty()) {
+  if (!Launch->WorkingDirectory.empty()) {
     Shortcut.WorkingDirectory =
-        HostToWindowsPath(FFiles.Drives(), Entry->WorkingDirectory).value_or("");
+        HostToWindowsPath(FFiles.Drives(), Launch->WorkingDirectory).value_or("");
   }
   return Shortcut;
 }

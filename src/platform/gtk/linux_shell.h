@@ -16,7 +16,8 @@ namespace launcher::platform::gtk {
 //
 // Open: a program (a regular file Linux can execute) is started directly, never through a
 // shell, with its parameters split by the Windows command-line rules into its arguments; a
-// desktop entry (.desktop) is launched as the desktop launches it; everything else (documents,
+// desktop entry (.desktop) is launched through GIO with the command that reading it as a
+// shortcut gives, and refused (5) when that reading refuses it; everything else (documents,
 // folders, web addresses, programs of another system) goes to the desktop's default handler,
 // xdg-open, with the host path or the address as its one argument. Nothing is waited for. The
 // verb must be "open" in any case (or empty); the show mode is not passed on, since a program
@@ -27,7 +28,7 @@ namespace launcher::platform::gtk {
 // Special folders are the freedesktop folders of the environment (see SpecialFolderHostPath)
 // in their Windows form through the drive table. Shortcuts are Windows .lnk files, and desktop
 // entries named as such ("<name>.desktop", also with the ".lnk" the launcher puts after every
-// shortcut's name), read as shortcuts to their programs.
+// shortcut's name), read as shortcuts to their programs (ReadStartableDesktopEntry).
 class TLinuxShell final : public TShell {
  public:
   static constexpr std::int32_t Started = 42;
