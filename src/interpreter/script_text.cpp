@@ -8,6 +8,7 @@ std::vector<std::string> SplitScriptLines(std::string_view Text) {
   std::vector<std::string> Lines;
   std::size_t Start = 0;
   while (Start < Text.size()) {
+    if (Lines.size() == MaxScriptLines) throw EScriptTooLong();
     std::size_t Stop = Text.find_first_of("\r\n", Start);
     if (Stop == std::string_view::npos) {
       Lines.emplace_back(Text.substr(Start));

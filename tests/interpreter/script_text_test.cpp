@@ -24,6 +24,14 @@ TEST(SplitScriptLines, EndsLinesAtCrLfOrBothAndTextAtNul) {
   for (const auto& [Text, Expected] : Cases) EXPECT_EQ(SplitScriptLines(Text), Expected) << Text;
 }
 
+TEST(SplitScriptLines, TakesAMillionLinesAndNoMore) {
+  const std::string Million(MaxScriptLines, '\n');
+  EXPECT_EQ(SplitScriptLines(Million).size(), MaxScriptLines);
+  EXPECT_EQ(SplitScriptLines(Million.substr(1) + "last").size(), MaxScriptLines);
+  EXPECT_THROW(SplitScriptLines(Million + "x"), EScriptTooLong);
+  EXPECT_THROW(SplitScriptLines(Million + "\r\n"), EScriptTooLong);
+}
+
 TEST(SplitScriptLines, TakesAMegabyteLine) {
   std::string Long(1 << 20, 'x');
   EXPECT_EQ(SplitScriptLines(Long + "\nend"), (Lines{Long, "end"}));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "interpreter/script_text.h"
 #include "tools/kdm/host_files.h"
 #include "tools/kdm/script_checker.h"
 
@@ -30,7 +31,14 @@ int TCheckCommand::Execute(std::ostream& Out, std::ostream& Err) const {
       continue;
     }
     const std::string Text(Bytes.begin(), Bytes.end());
-    for (const TCheckFinding& Finding : CheckScript(Text, Script)) {
+    std::vector<TCheckFinding> Findings;
+    try {
+      Findings = CheckScript(Text, Script);
+    } catch (const interpreter::EScriptTooLong& Fault) {
+      // The launcher would not run it at all.
+      Findings = {{1, TCheckFinding::TSeverity::Error, Fault.what()}};
+    }
+    for (const TCheckFinding& Finding : Findings) {
       const bool IsError = Finding.Severity == TCheckFinding::TSeverity::Error;
       AnyError = AnyError || IsError;
       Out << Script << ':' << Finding.Line << (IsError ? ": error: " : ": warning: ")
