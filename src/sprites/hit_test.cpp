@@ -41,7 +41,8 @@ std::int32_t UsableMask(const TSprite& Sprite) {
 }
 
 bool MaskWhiteAt(const TSprite& Sprite, std::int32_t Mask, const TPoint& Local) {
-  return Sprite.Strip().Pixel(Sprite.MaskX(Mask) + Local.X, Local.Y) == pictures::WhitePixel;
+  return Sprite.Cell(TSprite::TCellKind::Mask, Mask).Pixel(Local.X, Local.Y) ==
+         pictures::WhitePixel;
 }
 
 }  // namespace
@@ -109,9 +110,9 @@ bool TSpriteView::PixelHit(const TSpriteRect& Entry, std::int32_t X, std::int32_
   }
   if (Sprite.Transparent()) {
     // The frame's bottom-left pixel is its transparent colour.
-    const std::int64_t FrameLeft = Sprite.FrameX(Sprite.CurrentFrame());
-    const pictures::TPixel Key = Sprite.Strip().Pixel(FrameLeft, Sprite.FrameHeight() - 1);
-    return InsideFrame(Sprite, Local) && Sprite.Strip().Pixel(FrameLeft + Local.X, Local.Y) != Key;
+    const pictures::TBitmap& Frame = Sprite.Cell(TSprite::TCellKind::Frame, Sprite.CurrentFrame());
+    const pictures::TPixel Key = Frame.Pixel(0, Sprite.FrameHeight() - 1);
+    return InsideFrame(Sprite, Local) && Frame.Pixel(Local.X, Local.Y) != Key;
   }
   return true;
 }
@@ -147,8 +148,8 @@ void TSpriteView::LookUpHotSpot(const TSpriteRect& Entry, std::int32_t X, std::i
                                Y - Entry.Bounds.Top - Sprite.ScrollY());
   if (!InsideFrame(Sprite, Local)) return;
   Hit.HotSpot = true;
-  Hit.HotSpotColor =
-      pictures::PixelToColour(Sprite.Strip().Pixel(Sprite.HotSpotX(Map) + Local.X, Local.Y));
+  Hit.HotSpotColor = pictures::PixelToColour(
+      Sprite.Cell(TSprite::TCellKind::HotSpot, Map).Pixel(Local.X, Local.Y));
 }
 
 TSprite* TSpriteView::SelectedSpriteAt(std::int32_t X, std::int32_t Y, THitKind Kind) const {

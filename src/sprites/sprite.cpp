@@ -1,7 +1,6 @@
 #include "sprites/sprite.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "pictures/bmp_reader.h"
@@ -197,26 +196,54 @@ void TSprite::SetZOrder(std::int32_t Value) {
   Redraw();
 }
 
-// The image strip.
-
-std::int64_t TSprite::FrameX(std::int32_t Index) const { return std::int64_t{Index} * FFrameWidth; }
-std::int64_t TSprite::MaskX(std::int32_t Index) const {
-  return (std::int64_t{FFrameCount} + Index) * FFrameWidth;
-}
-std::int64_t TSprite::HotSpotX(std::int32_t Index) const {
-  return (std::int64_t{FFrameCount} + FMaskCount + Index) * FFrameWidth;
-}
+// The cells.
 
 std::int64_t TSprite::CellCount() const {
   return std::int64_t{FFrameCount} + FMaskCount + FHotSpotCount;
 }
 
-std::int64_t TSprite::StripWidth() const { return FStrip.Width(); }
+namespace {
+
+// What every cell without pixels reads as.
+const TBitmap BlankCell;
+
+}  // namespace
+
+const TBitmap& TSprite::Cell(TCellKind Kind, std::int64_t Index) const {
+  std::int64_t Position = Index;
+  if (Kind != TCellKind::Frame) Position += FFrameCount;
+  if (Kind == TCellKind::HotSpot) Position += FMaskCount;
+  const TCellList* List = nullptr;
+  if (Position < 0) return BlankCell;
+  if (Position < FFrameCount) {
+    List = &FFrames;
+  } else if ((Position -= FFrameCount) < FMaskCount) {
+    List = &FMasks;
+  } else if ((Position -= FMaskCount) < FHotSpotCount) {
+    List = &FHotSpots;
+  } else {
+    return BlankCell;
+  }
+  const auto At = static_cast<std::size_t>(Position);
+  return At < List->size() ? (*List)[At] : BlankCell;
+}
+
+TSprite::TCellList& TSprite::CellList(TCellKind Kind) {
+  switch (Kind) {
+    case TCellKind::Frame:
+      return FFrames;
+    case TCellKind::Mask:
+      return FMasks;
+    case TCellKind::HotSpot:
+      break;
+  }
+  return FHotSpots;
+}
 
 namespace {
 
-// Refuses a strip of Cells cells of CellWidth x CellHeight beyond the bitmap limit, before
-// anything is allocated.
+// Refuses Cells cells of CellWidth x CellHeight whose pixels together break the limit of one
+// bitmap (the strip the cells make side by side), before anything is allocated.
 void CheckStrip(std::int64_t Cells, std::int64_t CellWidth, std::int64_t CellHeight) {
   CellWidth = std::max<std::int64_t>(CellWidth, 0);
   CellHeight = std::max<std::int64_t>(CellHeight, 0);
@@ -235,82 +262,37 @@ void TSprite::CheckStripSize(std::int64_t Cells) const {
   CheckStrip(Cells, FFrameWidth, FFrameHeight);
 }
 
-void TSprite::ClearCell(std::int64_t X) {
-  FStrip.Fill(TRect::FromSize(X, 0, FFrameWidth, FFrameHeight), pictures::BlackPixel);
-}
-
-// Opens Cells black cells at X; the columns from X on move right with their content.
-void TSprite::InsertCells(std::int64_t X, std::int64_t Cells) {
-  const std::int64_t Added = Cells * std::max(FFrameWidth, 0);
-  if (Added <= 0) return;
-  const std::int64_t OldWidth = FStrip.Width();
-  FStrip.SetSize(OldWidth + Added, std::max(FFrameHeight, 0));
-  if (OldWidth - X > 0) {
-    for (std::int64_t Y = 0; Y < FStrip.Height(); ++Y) {
-      pictures::TPixel* Line = FStrip.Row(Y);
-      std::memmove(Line + X + Added, Line + X,
-                   static_cast<std::size_t>(OldWidth - X) * sizeof(pictures::TPixel));
-    }
-  }
-  FStrip.Fill(TRect{X, 0, X + Added, FStrip.Height()}, pictures::BlackPixel);
-}
-
-// Drops Cells cells at X; the columns behind them move left.
-void TSprite::DeleteCells(std::int64_t X, std::int64_t Cells) {
-  const std::int64_t Removed = Cells * std::max(FFrameWidth, 0);
-  if (Removed <= 0) return;
-  const std::int64_t OldWidth = FStrip.Width();
-  const std::int64_t Behind = OldWidth - (X + Removed);
-  if (Behind > 0) {
-    for (std::int64_t Y = 0; Y < FStrip.Height(); ++Y) {
-      pictures::TPixel* Line = FStrip.Row(Y);
-      std::memmove(Line + X, Line + X + Removed,
-                   static_cast<std::size_t>(Behind) * sizeof(pictures::TPixel));
-    }
-  }
-  FStrip.SetSize(std::max<std::int64_t>(OldWidth - Removed, 0), std::max(FFrameHeight, 0));
-}
-
-// Grows or shrinks one kind of cell. New cells are black and follow the last cell of the
-// kind, moving everything behind them; shrinking drops the highest-numbered cells.
-void TSprite::ResizeCells(TCellKind Kind, std::int32_t& Count, std::int32_t NewCount) {
+// Grows or shrinks one kind of cell. New cells are black, which costs nothing until a picture
+// is loaded into one; shrinking drops the highest-numbered cells.
+void TSprite::ResizeCells(TCellList& Cells, std::int32_t& Count, std::int32_t NewCount) {
   NewCount = std::max(NewCount, 0);
   if (NewCount == Count) return;
-  const auto XOf = [&](std::int32_t Index) {
-    switch (Kind) {
-      case TCellKind::Frame:
-        return FrameX(Index);
-      case TCellKind::Mask:
-        return MaskX(Index);
-      case TCellKind::HotSpot:
-        break;
-    }
-    return HotSpotX(Index);
-  };
   if (NewCount > Count) {
     CheckStripSize(CellCount() + (NewCount - Count));
-    InsertCells(XOf(Count), std::int64_t{NewCount} - Count);
-  } else {
-    DeleteCells(XOf(NewCount), std::int64_t{Count} - NewCount);
+  } else if (Cells.size() > static_cast<std::size_t>(NewCount)) {
+    Cells.resize(static_cast<std::size_t>(NewCount));
+    // Give the list's memory back once three quarters of it lie unused; waiting that long keeps
+    // a count that shrinks step by step linear.
+    if (Cells.size() < Cells.capacity() / 4) Cells.shrink_to_fit();
   }
   Count = NewCount;
 }
 
 void TSprite::SetFrameCount(std::int32_t Value) {
   if (Value == FFrameCount) return;
-  ResizeCells(TCellKind::Frame, FFrameCount, Value);
+  ResizeCells(FFrames, FFrameCount, Value);
   Redraw();
 }
 
 void TSprite::SetMaskCount(std::int32_t Value) {
   if (Value == FMaskCount) return;
-  ResizeCells(TCellKind::Mask, FMaskCount, Value);
+  ResizeCells(FMasks, FMaskCount, Value);
   Redraw();
 }
 
 void TSprite::SetHotSpotCount(std::int32_t Value) {
   if (Value == FHotSpotCount) return;
-  ResizeCells(TCellKind::HotSpot, FHotSpotCount, Value);
+  ResizeCells(FHotSpots, FHotSpotCount, Value);
 }
 
 void TSprite::EmptyStrip() {
@@ -329,19 +311,12 @@ void TSprite::SetFrameHeight(std::int32_t Value) {
   if (Value == FFrameHeight) return;
   EmptyStrip();
   FFrameHeight = Value;
-  FStrip.SetSize(0, std::max(FFrameHeight, 0));
-}
-
-TBitmap TSprite::CopyCell(std::int64_t X) const {
-  TBitmap Cell(FFrameWidth, FFrameHeight);
-  const TRect Area = TRect::FromSize(X, 0, FFrameWidth, FFrameHeight);
-  pictures::CopyRect(Cell, Cell.Bounds(), FStrip, Area, pictures::TRasterOp::Copy, Cell.Bounds());
-  return Cell;
 }
 
 TBitmap TSprite::GetMask(std::int32_t Index) const {
   if (Index < 0 || Index >= FMaskCount) throw EMaskIndexOutOfBounds();
-  return CopyCell(MaskX(Index));
+  const TBitmap& Mask = Cell(TCellKind::Mask, Index);
+  return Mask.Empty() ? TBitmap(FFrameWidth, FFrameHeight) : Mask;
 }
 
 // Loaders.
@@ -350,9 +325,9 @@ void TSprite::LoadPicture(TCellKind Kind, std::int32_t Index, const TBitmap& Pic
   if (Picture.Empty()) throw pictures::EInvalidPicture("Bitmap image is not valid");
   pictures::CheckPictureSize(Picture.Width(), Picture.Height());
 
-  // Check the strip this load makes before anything changes, so that a refused load leaves
+  // Check the cells this load makes before anything changes, so that a refused load leaves
   // the sprite as it was.
-  const bool TakesPictureSize = StripWidth() == 0;
+  const bool TakesPictureSize = CellCount() == 0 || FFrameWidth <= 0;
   std::int64_t CellWidth = FFrameWidth;
   std::int64_t CellHeight = FFrameHeight;
   std::int64_t Counts[3] = {FFrameCount, FMaskCount, FHotSpotCount};
@@ -366,30 +341,44 @@ void TSprite::LoadPicture(TCellKind Kind, std::int32_t Index, const TBitmap& Pic
   if (Index >= KindCount) KindCount = std::int64_t{Index} + 1;
   CheckStrip(Counts[0] + Counts[1] + Counts[2], CellWidth, CellHeight);
 
+  // The cell's pixels, scaled from the picture, also before anything changes: a picture that
+  // the pixel budget refuses leaves the sprite as it was too.
+  TBitmap Content;
+  if (Index >= 0 && CellWidth > 0 && CellHeight > 0) {
+    Content = TBitmap(CellWidth, CellHeight);
+    pictures::CopyRect(Content, Content.Bounds(), Picture, Picture.Bounds(),
+                       pictures::TRasterOp::Copy, Content.Bounds());
+  }
+
   if (TakesPictureSize) {
     SetFrameWidth(static_cast<std::int32_t>(Picture.Width()));
     SetFrameHeight(static_cast<std::int32_t>(Picture.Height()));
     SetWidth(FFrameWidth);
     SetHeight(FFrameHeight);
   }
-  std::int64_t CellX = 0;
+  TCellList& Cells = CellList(Kind);
+  const auto At = static_cast<std::size_t>(Index);
+  if (!Content.Empty() && Cells.size() <= At) {
+    // Room for the entry first, growing by halves so that loading cell after cell stays linear;
+    // once the count grows nothing can fail.
+    if (Cells.capacity() <= At) Cells.reserve(std::max(At + 1, Cells.capacity() * 2));
+  }
   switch (Kind) {
     case TCellKind::Frame:
       if (Index >= FFrameCount) SetFrameCount(Index + 1);
-      CellX = FrameX(Index);
       break;
     case TCellKind::Mask:
       if (Index >= FMaskCount) SetMaskCount(Index + 1);
-      CellX = MaskX(Index);
       break;
     case TCellKind::HotSpot:
       if (Index >= FHotSpotCount) SetHotSpotCount(Index + 1);
-      CellX = HotSpotX(Index);
       break;
   }
   if (Index < 0) return;
-  const TRect Cell = TRect::FromSize(CellX, 0, FFrameWidth, FFrameHeight);
-  pictures::CopyRect(FStrip, Cell, Picture, Picture.Bounds(), pictures::TRasterOp::Copy, Cell);
+  if (!Content.Empty()) {
+    if (Cells.size() <= At) Cells.resize(At + 1);
+    Cells[At] = std::move(Content);
+  }
   if (Kind != TCellKind::HotSpot) Redraw();
 }
 

@@ -29,12 +29,13 @@ struct TDrawTarget {
 };
 
 // One picture element of a sprite view: a rectangle at a position in its parent that shows one
-// cell of its image strip, optionally masked, colour-keyed or stretched, or a fill colour, and
+// of its frames, optionally masked, colour-keyed or stretched, or a fill colour, and
 // that may hold child sprites drawn inside it and clipped by it.
 //
-// The image strip holds every picture of the sprite side by side, each FrameWidth x FrameHeight:
-// first the frames, then the masks (white where the frame is opaque), then the hotspot maps
-// (colours that name hotspots).
+// The sprite's pictures are its cells, each FrameWidth x FrameHeight, in one row: first the
+// frames, then the masks (white where the frame is opaque), then the hotspot maps (colours that
+// name hotspots). Each kind keeps its cells in a list of its own, so adding or dropping cells
+// moves list entries, never pixels, and a cell costs memory only once a picture is loaded into it.
 //
 // Setters compare before they store; a change of what is shown sets the view's redraw flag.
 class TSprite {
@@ -100,7 +101,10 @@ class TSprite {
   bool Selected() const { return FSelected; }
   void SetSelected(bool Value);
 
-  // The strip.
+  // The kinds of cell, in the order their cells follow each other.
+  enum class TCellKind { Frame, Mask, HotSpot };
+
+  // The cells.
   std::int32_t FrameWidth() const { return FFrameWidth; }
   void SetFrameWidth(std::int32_t Value);
   std::int32_t FrameHeight() const { return FFrameHeight; }
@@ -111,19 +115,18 @@ class TSprite {
   void SetMaskCount(std::int32_t Value);
   std::int32_t HotSpotCount() const { return FHotSpotCount; }
   void SetHotSpotCount(std::int32_t Value);
-  std::int64_t FrameX(std::int32_t Index) const;
-  std::int64_t MaskX(std::int32_t Index) const;
-  std::int64_t HotSpotX(std::int32_t Index) const;
-  const pictures::TBitmap& Strip() const { return FStrip; }
-  // A copy of the strip's cell whose left edge is X.
-  pictures::TBitmap CopyCell(std::int64_t X) const;
+  // Cell Index of Kind. The cells lie in one row, so an index past the kind's cells goes on into
+  // the kinds behind it (frame FrameCount is mask 0) and a negative one back into those before.
+  // A cell no picture has been loaded into, and a place outside every cell, is an empty bitmap:
+  // its pixels read and draw as black, as a black cell's do.
+  const pictures::TBitmap& Cell(TCellKind Kind, std::int64_t Index) const;
   // A copy of mask Index; throws EMaskIndexOutOfBounds outside 0 ... MaskCount - 1.
   pictures::TBitmap GetMask(std::int32_t Index) const;
 
   // Loaders; Index is 0-based. The file forms read a picture through Files and choose JPEG by
   // the extension ".JPG" (any case), a Windows bitmap otherwise. A picture that cannot be read
   // or decoded raises its error and leaves the sprite unchanged. The first picture loaded into
-  // an empty strip gives the frame size and the sprite's size.
+  // a sprite without cells gives the frame size and the sprite's size.
   void LoadFrame(std::int32_t Index, const pictures::TBitmap& Picture);
   void LoadMask(std::int32_t Index, const pictures::TBitmap& Picture);
   void LoadHotSpot(std::int32_t Index, const pictures::TBitmap& Picture);
@@ -175,19 +178,19 @@ class TSprite {
  private:
   friend class TSpriteView;
 
-  enum class TCellKind { Frame, Mask, HotSpot };
+  // The cells of one kind. An entry is empty, or the list shorter than the kind's count, where
+  // no picture has been loaded: such cells are black. The entries count against the pixel
+  // budget with the pixels, so that many cells of a tiny picture cannot take memory beyond it.
+  using TCellList = std::vector<pictures::TBitmap, pictures::TBudgetedAllocator<pictures::TBitmap>>;
 
   void Redraw();
   // The sprites of List whose z-order lies in 0 ... Limit - 1, by z-order, ties in list order.
   static std::vector<TSprite*> SortedByZOrder(const std::vector<std::unique_ptr<TSprite>>& List,
                                               std::int64_t Limit);
   std::int64_t CellCount() const;
-  std::int64_t StripWidth() const;
+  TCellList& CellList(TCellKind Kind);
   void CheckStripSize(std::int64_t Cells) const;
-  void ResizeCells(TCellKind Kind, std::int32_t& Count, std::int32_t NewCount);
-  void InsertCells(std::int64_t X, std::int64_t Cells);
-  void DeleteCells(std::int64_t X, std::int64_t Cells);
-  void ClearCell(std::int64_t X);
+  void ResizeCells(TCellList& Cells, std::int32_t& Count, std::int32_t NewCount);
   void EmptyStrip();
   void LoadPicture(TCellKind Kind, std::int32_t Index, const pictures::TBitmap& Picture);
   void LoadFromFile(TCellKind Kind, std::int32_t Index, platform::TFileSystem& Files,
@@ -254,7 +257,9 @@ class TSprite {
   std::int64_t FScrollGlideEnd = 0;
   bool FScrollGliding = false;
 
-  pictures::TBitmap FStrip;
+  TCellList FFrames;
+  TCellList FMasks;
+  TCellList FHotSpots;
 };
 
 }  // namespace launcher::sprites

@@ -72,8 +72,9 @@ namespace {
 struct TPlacement {
   std::int64_t X;  // the rectangle's top-left corner
   std::int64_t Y;
-  TRect FrameRect;  // where the frame, its mask and its fill go
-  TRect Cell;       // the frame cell in the strip
+  TRect FrameRect;       // where the frame, its mask and its fill go
+  TRect Cell;            // the whole of a cell
+  const TBitmap* Frame;  // the current frame's cell
 };
 
 TPlacement Place(const TSprite& Sprite, const TDrawTarget& Target) {
@@ -86,8 +87,8 @@ TPlacement Place(const TSprite& Sprite, const TDrawTarget& Target) {
       Sprite.Stretch()
           ? TRect::FromSize(FrameLeft, FrameTop, Sprite.Width(), Sprite.Height())
           : TRect::FromSize(FrameLeft, FrameTop, Sprite.FrameWidth(), Sprite.FrameHeight());
-  Result.Cell = TRect::FromSize(Sprite.FrameX(Sprite.CurrentFrame()), 0, Sprite.FrameWidth(),
-                                Sprite.FrameHeight());
+  Result.Cell = TRect::FromSize(0, 0, Sprite.FrameWidth(), Sprite.FrameHeight());
+  Result.Frame = &Sprite.Cell(TSprite::TCellKind::Frame, Sprite.CurrentFrame());
   return Result;
 }
 
@@ -96,45 +97,44 @@ TPlacement Place(const TSprite& Sprite, const TDrawTarget& Target) {
 // The frame cell straight into the target: scaled to the whole rectangle with Stretch, else
 // the part of the cell that fits the rectangle, at its top-left corner.
 void TSprite::DrawPlain(const TDrawTarget& Target, const TRect& Visible) {
-  const auto [X, Y, FrameRect, Cell] = Place(*this, Target);
+  const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
   (void)FrameRect;
   if (FStretch) {
-    pictures::CopyRect(Target.Image, TRect::FromSize(X, Y, FWidth, FHeight), FStrip, Cell,
+    pictures::CopyRect(Target.Image, TRect::FromSize(X, Y, FWidth, FHeight), *Frame, Cell,
                        TRasterOp::Copy, Visible);
     return;
   }
   const std::int64_t ShownWidth = std::min(FFrameWidth, FWidth);
   const std::int64_t ShownHeight = std::min(FFrameHeight, FHeight);
-  pictures::CopyRect(Target.Image, TRect::FromSize(X, Y, ShownWidth, ShownHeight), FStrip,
-                     TRect::FromSize(Cell.Left, 0, ShownWidth, ShownHeight), TRasterOp::Copy,
-                     Visible);
+  pictures::CopyRect(Target.Image, TRect::FromSize(X, Y, ShownWidth, ShownHeight), *Frame,
+                     TRect::FromSize(0, 0, ShownWidth, ShownHeight), TRasterOp::Copy, Visible);
 }
 
 // The frame or the fill over the background, then the children, all clipped to the rectangle.
 // When the frame-sized area covers the whole rectangle the background is white rather than
 // what lay below (a fresh work image), which only shows where a stretched frame is scrolled.
 void TSprite::DrawComposed(const TDrawTarget& Target, const TRect& Visible, bool HasFrame) {
-  const auto [X, Y, FrameRect, Cell] = Place(*this, Target);
+  const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
   const bool FrameSizeLeavesGaps = FFrameWidth < FWidth || FFrameHeight < FHeight || FScrollX > 0 ||
                                    FScrollY > 0 || std::int64_t{FScrollX} + FFrameWidth < FWidth ||
                                    std::int64_t{FScrollY} + FFrameHeight < FHeight;
   if (!FrameSizeLeavesGaps) Target.Image.Fill(Visible, pictures::WhitePixel);
   if (HasFrame)
-    pictures::CopyRect(Target.Image, FrameRect, FStrip, Cell, TRasterOp::Copy, Visible);
+    pictures::CopyRect(Target.Image, FrameRect, *Frame, Cell, TRasterOp::Copy, Visible);
   else if (FColor != pictures::clNone)
     Target.Image.Fill(Intersect(FrameRect, Visible), pictures::ColourToPixel(FColor));
   DrawChildren(TDrawTarget{Target.Image, {X, Y}, Visible});
 }
 
 // Every frame pixel of the key colour, and the rest of the rectangle, shows what lay below.
-// Without children the key is the current frame's bottom-left pixel, with children the strip's
-// first cell's; the children are drawn over the keyed frame and are not keyed themselves.
+// Without children the key is the current frame's bottom-left pixel, with children the first
+// cell's; the children are drawn over the keyed frame and are not keyed themselves.
 void TSprite::DrawKeyed(const TDrawTarget& Target, const TRect& Visible) {
-  const auto [X, Y, FrameRect, Cell] = Place(*this, Target);
+  const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
   const bool HasChildren = !FChildren.empty();
-  const std::int64_t KeyX = HasChildren ? 0 : Cell.Left;
-  const pictures::TPixel Key = FStrip.Pixel(KeyX, std::int64_t{FFrameHeight} - 1);
-  pictures::CopyKeyed(Target.Image, FrameRect, FStrip, Cell, Key, Visible);
+  const TBitmap& KeyCell = HasChildren ? this->Cell(TCellKind::Frame, 0) : *Frame;
+  const pictures::TPixel Key = KeyCell.Pixel(0, std::int64_t{FFrameHeight} - 1);
+  pictures::CopyKeyed(Target.Image, FrameRect, *Frame, Cell, Key, Visible);
   if (HasChildren) DrawChildren(TDrawTarget{Target.Image, {X, Y}, Visible});
 }
 
@@ -144,12 +144,12 @@ void TSprite::DrawKeyed(const TDrawTarget& Target, const TRect& Visible) {
 // A masked sprite without frame and children paints nothing.
 void TSprite::DrawMasked(const TDrawTarget& Target, const TRect& Visible, std::int32_t Mask,
                          bool HasFrame) {
-  const auto [X, Y, FrameRect, Cell] = Place(*this, Target);
-  const TRect MaskCell = TRect::FromSize(MaskX(Mask), 0, FFrameWidth, FFrameHeight);
+  const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
+  const TBitmap& MaskCell = this->Cell(TCellKind::Mask, Mask);
   const bool HasChildren = !FChildren.empty();
   if (!HasChildren) {
     if (HasFrame)
-      pictures::CopyMasked(Target.Image, FrameRect, FStrip, Cell, FStrip, MaskCell, Visible);
+      pictures::CopyMasked(Target.Image, FrameRect, *Frame, Cell, MaskCell, Cell, Visible);
     return;
   }
   const TRect Area = Intersect(FrameRect, Visible);
@@ -161,14 +161,13 @@ void TSprite::DrawMasked(const TDrawTarget& Target, const TRect& Visible, std::i
   TBitmap Picture(Area.Width(), Area.Height());
   const TRect FrameRectInPicture = FrameRect.Offset(-Area.Left, -Area.Top);
   if (HasFrame)
-    pictures::CopyRect(Picture, FrameRectInPicture, FStrip, Cell, TRasterOp::Copy,
+    pictures::CopyRect(Picture, FrameRectInPicture, *Frame, Cell, TRasterOp::Copy,
                        Picture.Bounds());
   else
     pictures::CopyRect(Picture, Picture.Bounds(), Target.Image, Area, TRasterOp::Copy,
                        Picture.Bounds());
   DrawChildren(TDrawTarget{Picture, {X - Area.Left, Y - Area.Top}, Picture.Bounds()});
-  pictures::CopyMasked(Target.Image, FrameRect, Picture, FrameRectInPicture, FStrip, MaskCell,
-                       Area);
+  pictures::CopyMasked(Target.Image, FrameRect, Picture, FrameRectInPicture, MaskCell, Cell, Area);
 }
 
 }  // namespace launcher::sprites

@@ -62,6 +62,19 @@ inline void RefInvert(TBitmap& Image) {
       Image.SetPixel(X, Y, ~Image.Pixel(X, Y) & 0xFFFFFF);
 }
 
+// The sprite's cells side by side in one image, as a strip: frames, masks, hotspot maps.
+inline TBitmap RefStrip(const TSprite& S) {
+  const std::int64_t FW = std::max(S.FrameWidth(), 0), FH = std::max(S.FrameHeight(), 0);
+  const std::int64_t Cells = std::int64_t{S.FrameCount()} + S.MaskCount() + S.HotSpotCount();
+  TBitmap Strip(Cells * FW, FH);
+  for (std::int64_t I = 0; I < Cells; ++I) {
+    const TBitmap& Cell = S.Cell(TSprite::TCellKind::Frame, I);
+    for (std::int64_t Y = 0; Y < FH; ++Y)
+      for (std::int64_t X = 0; X < FW; ++X) Strip.SetPixel(I * FW + X, Y, Cell.Pixel(X, Y));
+  }
+  return Strip;
+}
+
 class TReferenceCompositor {
  public:
   explicit TReferenceCompositor(std::int32_t PageToShow) : FPageToShow(PageToShow) {}
@@ -90,8 +103,8 @@ class TReferenceCompositor {
     const TRect Local = TRect::FromSize(0, 0, W, H);
     const TRect FrameRect =
         S.Stretch() ? TRect::FromSize(SX, SY, W, H) : TRect::FromSize(SX, SY, FW, FH);
-    const TRect Cell = TRect::FromSize(S.FrameX(S.CurrentFrame()), 0, FW, FH);
-    const TBitmap& Strip = S.Strip();
+    const TRect Cell = TRect::FromSize(S.CurrentFrame() * FW, 0, FW, FH);
+    const TBitmap Strip = RefStrip(S);
     const auto FillBands = [&](TBitmap& Image, TPixel Pixel) {
       const std::int64_t L = std::min(SX > 0 ? SX : 0, W);
       const std::int64_t T = std::min(SY > 0 ? SY : 0, H);
@@ -123,7 +136,7 @@ class TReferenceCompositor {
       if (!HasChildren) {
         TBitmap G(W, H, pictures::WhitePixel);
         RefCopy(G, FrameRect, Strip, Cell, TRefOp::Copy);
-        const TPixel K = Strip.Pixel(S.FrameX(S.CurrentFrame()), FH - 1);
+        const TPixel K = Strip.Pixel(S.CurrentFrame() * FW, FH - 1);
         FillBands(G, K);
         RefKeyed(Target, Whole, G, Local, K);
       } else {
@@ -143,7 +156,8 @@ class TReferenceCompositor {
       RefCopy(B, FrameRect, Mask, Mask.Bounds(), TRefOp::And);
       RefCopy(F, FrameRect, Strip, Cell, TRefOp::Copy);
       DrawChildren(S, F);
-      RefCopy(F, FrameRect, Strip, TRect::FromSize(S.MaskX(M), 0, FW, FH), TRefOp::And);
+      RefCopy(F, FrameRect, Strip, TRect::FromSize((S.FrameCount() + M) * FW, 0, FW, FH),
+              TRefOp::And);
       FillBands(F, pictures::BlackPixel);
       RefCopy(B, Local, F, Local, TRefOp::Or);
       CopyBack(B);

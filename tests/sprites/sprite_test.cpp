@@ -21,6 +21,7 @@ using pictures::TBitmap;
 using pictures::TPixel;
 using pictures::TRect;
 using testing::TViewFixture;
+using TCellKind = TSprite::TCellKind;
 
 constexpr TPixel Red = 0xFF0000;
 constexpr TPixel Blue = 0x0000FF;
@@ -81,17 +82,18 @@ TEST(SpriteTest, FirstPictureGivesTheFrameSizeAndLaterOnesAreScaledToIt) {
   EXPECT_EQ(Sprite.Width(), 100);
   EXPECT_EQ(Sprite.Height(), 60);
   EXPECT_EQ(Sprite.FrameCount(), 4);
-  EXPECT_EQ(Sprite.Strip().Width(), 400);
-  EXPECT_EQ(Sprite.Strip().Height(), 60);
-  EXPECT_EQ(Sprite.Strip().Pixel(299, 59), pictures::BlackPixel);  // frames 0-2 are black
-  EXPECT_EQ(Sprite.Strip().Pixel(300, 0), Red);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 3), TBitmap(100, 60, Red));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 2).Pixel(99, 59), pictures::BlackPixel);  // 0-2 black
 
   TBitmap Half(50, 30, Blue);
   Half.SetPixel(49, 29, Red);
   Sprite.LoadFrame(1, Half);
-  EXPECT_EQ(Sprite.Strip().Pixel(100, 0), Blue);
-  EXPECT_EQ(Sprite.Strip().Pixel(197, 57), Blue);
-  EXPECT_EQ(Sprite.Strip().Pixel(199, 59), Red);  // the last source pixel fills the corner
+  const TBitmap& Scaled = Sprite.Cell(TCellKind::Frame, 1);
+  EXPECT_EQ(Scaled.Width(), 100);
+  EXPECT_EQ(Scaled.Height(), 60);
+  EXPECT_EQ(Scaled.Pixel(0, 0), Blue);
+  EXPECT_EQ(Scaled.Pixel(97, 57), Blue);
+  EXPECT_EQ(Scaled.Pixel(99, 59), Red);  // the last source pixel fills the corner
 }
 
 TEST(SpriteTest, NewFrameCellsMoveMasksAndHotSpotMapsWithTheirPictures) {
@@ -102,22 +104,65 @@ TEST(SpriteTest, NewFrameCellsMoveMasksAndHotSpotMapsWithTheirPictures) {
   Sprite.LoadMask(0, TBitmap(4, 2, pictures::WhitePixel));
   Sprite.LoadHotSpot(0, TBitmap(4, 2, Blue));
   Sprite.LoadFrame(2, TBitmap(4, 2, 0x00FF00));
-  EXPECT_EQ(Sprite.MaskX(0), 12);
-  EXPECT_EQ(Sprite.HotSpotX(0), 16);
+  // The cells lie in one row: the frame after the last is the first mask, and so on.
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 3), TBitmap(4, 2, pictures::WhitePixel));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 4), TBitmap(4, 2, Blue));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Mask, -1), TBitmap(4, 2, 0x00FF00));
+  EXPECT_TRUE(Sprite.Cell(TCellKind::Frame, 5).Empty());
+  EXPECT_TRUE(Sprite.Cell(TCellKind::Frame, -1).Empty());
   EXPECT_EQ(Sprite.GetMask(0), TBitmap(4, 2, pictures::WhitePixel));
-  EXPECT_EQ(Sprite.Strip().Pixel(16, 1), Blue);
-  EXPECT_EQ(Sprite.Strip().Pixel(8, 0), 0x00FF00u);
+  EXPECT_EQ(Sprite.Cell(TCellKind::HotSpot, 0).Pixel(0, 1), Blue);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 2).Pixel(0, 0), 0x00FF00u);
 
   Sprite.SetFrameCount(1);  // drops frames 1 and 2
-  EXPECT_EQ(Sprite.MaskX(0), 4);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 1), TBitmap(4, 2, pictures::WhitePixel));
   EXPECT_EQ(Sprite.GetMask(0), TBitmap(4, 2, pictures::WhitePixel));
-  EXPECT_EQ(Sprite.Strip().Width(), 12);
+  EXPECT_EQ(Sprite.Cell(TCellKind::HotSpot, 0), TBitmap(4, 2, Blue));
+  Sprite.SetFrameCount(3);  // frames that come back are black
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 0), TBitmap(4, 2, Red));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 1).Pixel(0, 0), pictures::BlackPixel);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 2).Pixel(3, 1), pictures::BlackPixel);
+  EXPECT_EQ(Sprite.GetMask(0), TBitmap(4, 2, pictures::WhitePixel));
+  Sprite.SetMaskCount(2);
+  EXPECT_EQ(Sprite.GetMask(1), TBitmap(4, 2));  // an empty cell still gives a black mask
 
   Sprite.SetFrameWidth(8);  // a new frame size discards every picture
   EXPECT_EQ(Sprite.FrameCount() + Sprite.MaskCount() + Sprite.HotSpotCount(), 0);
-  EXPECT_EQ(Sprite.Strip().Width(), 0);
+  EXPECT_TRUE(Sprite.Cell(TCellKind::Frame, 0).Empty());
   Sprite.LoadMask(0, TBitmap(3, 3, pictures::WhitePixel));
   EXPECT_EQ(Sprite.FrameWidth(), 3);
+}
+
+// Frames loaded one by one in front of thousands of masks and a hotspot map: every cell keeps
+// its own picture and its place, however many come before or after it.
+TEST(SpriteTest, ThousandsOfCellsKeepTheirPicturesAndOrder) {
+  constexpr std::int32_t Count = 5000;
+  const auto Colour = [](std::int32_t Kind, std::int32_t Index) {
+    return static_cast<TPixel>((Kind << 16) | Index);
+  };
+  TViewFixture Fixture;
+  TSprite& Sprite = Fixture.View.NewSprite();
+  Sprite.LoadFrame(0, TBitmap(3, 2, Colour(1, 0)));
+  for (std::int32_t I = 0; I < Count; ++I) Sprite.LoadMask(I, TBitmap(3, 2, Colour(2, I)));
+  Sprite.LoadHotSpot(0, TBitmap(3, 2, Colour(3, 0)));
+  for (std::int32_t I = 1; I < Count; ++I) Sprite.LoadFrame(I, TBitmap(3, 2, Colour(1, I)));
+
+  EXPECT_EQ(Sprite.FrameCount(), Count);
+  EXPECT_EQ(Sprite.MaskCount(), Count);
+  EXPECT_EQ(Sprite.HotSpotCount(), 1);
+  for (std::int32_t I = 0; I < Count; ++I) {
+    ASSERT_EQ(Sprite.Cell(TCellKind::Frame, I), TBitmap(3, 2, Colour(1, I))) << "frame " << I;
+    ASSERT_EQ(Sprite.Cell(TCellKind::Mask, I), TBitmap(3, 2, Colour(2, I))) << "mask " << I;
+  }
+  EXPECT_EQ(Sprite.Cell(TCellKind::HotSpot, 0), TBitmap(3, 2, Colour(3, 0)));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 2 * Count), TBitmap(3, 2, Colour(3, 0)));
+
+  // Dropping most of the frames leaves the masks and the map as they were.
+  Sprite.SetFrameCount(10);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 9), TBitmap(3, 2, Colour(1, 9)));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 10), TBitmap(3, 2, Colour(2, 0)));
+  EXPECT_EQ(Sprite.GetMask(Count - 1), TBitmap(3, 2, Colour(2, Count - 1)));
+  EXPECT_EQ(Sprite.Cell(TCellKind::Mask, Count), TBitmap(3, 2, Colour(3, 0)));
 }
 
 TEST(SpriteTest, LoadersChooseJpegOnlyByTheJpgExtension) {
@@ -127,7 +172,7 @@ TEST(SpriteTest, LoadersChooseJpegOnlyByTheJpgExtension) {
   Files.Files["D:\\b.JpG"] = SolidBmp(3, 2, Red);
   TSprite& Sprite = Fixture.View.NewSprite();
   Sprite.LoadFrameFromFile(0, Files, "D:\\a.jpeg");
-  EXPECT_EQ(Sprite.Strip().Pixel(2, 1), Red);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 0).Pixel(2, 1), Red);
   EXPECT_THROW(Sprite.LoadFrameFromFile(1, Files, "D:\\b.JpG"), pictures::EInvalidPicture);
   EXPECT_THROW(Sprite.LoadFrameFromFile(1, Files, "D:\\missing.bmp"), platform::EFileError);
   EXPECT_EQ(Sprite.FrameCount(), 1);  // failed loads change nothing
@@ -142,7 +187,8 @@ TEST(SpriteTest, StripsBeyondTheLimitAreRefusedBeforeAnythingChanges) {
   EXPECT_THROW(Sprite.SetMaskCount(2147483647), pictures::EPictureTooLarge);
   EXPECT_EQ(Sprite.FrameCount(), 1);
   EXPECT_EQ(Sprite.MaskCount(), 0);
-  EXPECT_EQ(Sprite.Strip().Width(), 100);
+  EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 0), TBitmap(100, 100, Red));
+  EXPECT_TRUE(Sprite.Cell(TCellKind::Frame, 1).Empty());
   // A frame size in the tens of thousands is only a number until pictures fill it.
   Sprite.SetFrameWidth(40000);
   Sprite.SetFrameHeight(40000);
