@@ -131,6 +131,7 @@ bool TInterpreter::RunProcedure(TScriptProcedure* Procedure, bool Outermost) {
       throw EScriptRuntimeError("Procedure runs nested more than " + std::to_string(MaxRunDepth) +
                                 " deep: \"" + Procedure->FName + "\" was not run");
     }
+    if (FRunDepth == 0) FRunStatements = 0;
     TRunDepthGuard Depth(FRunDepth);
     // A procedure stays alive while it runs, even when a nested loop disposes of the table.
     std::shared_ptr<TNamedObject> KeepAlive = Procedure->shared_from_this();
@@ -138,6 +139,17 @@ bool TInterpreter::RunProcedure(TScriptProcedure* Procedure, bool Outermost) {
     int Line = 0;
     while (Line >= 0 && Line < Procedure->FLineCount && !FPlatform.Application().Terminated() &&
            !FCloseRequested) {
+      if (++FRunStatements > MaxRunStatements) {
+        // Shown once, here: every caller's run ends as its call failed.
+        if (FRunStatements == MaxRunStatements + 1) {
+          ShowScriptError(*Procedure,
+                          "Procedure run stopped after " + std::to_string(MaxRunStatements) +
+                              " statements in line ",
+                          Line + 1);
+        }
+        Line = -1;
+        break;
+      }
       Line = ExecuteLine(*Procedure, Line);
     }
     Result = Line >= 0;

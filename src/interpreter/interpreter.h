@@ -30,6 +30,12 @@ class TInterpreter final : public sprites::TWindowOwner {
   // Deepest nesting of procedure runs; a script that calls itself without end stops here with
   // an error box instead of exhausting the stack.
   static constexpr int MaxRunDepth = 1000;
+  // Most statements one run may execute, from an outermost procedure's start to its end with
+  // everything it calls. The language has no loops, but procedures that each call the next
+  // twice run for ever in effect (40 of them make a million million calls): such a run stops
+  // here with an error box, and the menu goes on. A real event runs a few hundred; a script
+  // runs each of its at most a million lines once without calls.
+  static constexpr std::int64_t MaxRunStatements = 2000000;
 
   explicit TInterpreter(platform::TPlatform& Platform);
   TInterpreter(const TInterpreter&) = delete;
@@ -128,6 +134,7 @@ class TInterpreter final : public sprites::TWindowOwner {
   // window costs what the windows cost.
   std::vector<sprites::TWindow*> FWindows;
   int FRunDepth = 0;
+  std::int64_t FRunStatements = 0;  // executed since the run at depth 0 began
   bool FRunningLauncherClose = false;
   std::unique_ptr<support::TMutex> FMutex;
 };

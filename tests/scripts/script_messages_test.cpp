@@ -36,6 +36,27 @@ const std::string Of(const char* Procedure) {
 
 void PrintTo(const TMessageCase& Case, std::ostream* Out) { *Out << Case.Name; }
 
+// Procedures that each call the next twice would run for ages: the run stops after two million
+// statements with one error box, its callers end as after any error, and the next run goes on.
+TEST(ScriptMessagesOfLongRuns, ARunOfTooManyStatementsStops) {
+  std::string Script = "[First]\nP1\nMESSAGE \"not shown\"\n";
+  const std::string Body = [] {
+    std::string Lines;
+    for (int I = 0; I < 1000; ++I) Lines += "X=1\n";
+    return Lines;
+  }();
+  for (int Level = 1; Level <= 12; ++Level) {
+    const std::string Next = "P" + std::to_string(Level + 1);
+    Script += "[P" + std::to_string(Level) + "]\n" + Body + Next + "\n" + Next + "\n";
+  }
+  Script += "[P13]\n" + Body + "[Start]\nMESSAGE \"the menu goes on\"\n";
+  const std::vector<std::string> Shown = ShownTexts(Script);
+  ASSERT_EQ(Shown.size(), 2u);
+  EXPECT_TRUE(Shown[0].starts_with("Procedure run stopped after 2000000 statements in line "))
+      << Shown[0];
+  EXPECT_EQ(Shown[1], "the menu goes on");
+}
+
 class ScriptMessages : public ::testing::TestWithParam<TMessageCase> {};
 
 TEST_P(ScriptMessages, ShowsWhatTheLanguageSays) {
