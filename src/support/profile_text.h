@@ -19,6 +19,6 @@ bool CanStoreInProfile(std::string_view Section, std::string_view Key, std::stri
 // The storage file is read whole on every read and write, and every launcher of the machine
 // shares it: a file larger than this (a real one holds a few kilobytes) is not read, and a
 // write that would make it larger is refused.
-inline constexpr std::int64_t MaxProfileFileBytes = std::int64_t{16} * 1024 * 1024;
+inline constexpr std::int64_t MaxProfileFileBytes = std::int64_t{1024} * 1024;
 
 }  // namespace launcher::support
