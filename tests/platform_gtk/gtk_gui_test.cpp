@@ -449,6 +449,21 @@ TEST_F(GtkGui, ABoxShowsTheFirstFourThousandCharactersOfAVeryLongText) {
   EXPECT_EQ(Shown, Words.substr(0, 4096) + "\xe2\x80\xa6");
 }
 
+TEST_F(GtkGui, ABoxOfOneLongWordFitsTheScreen) {
+  TGtkMessageBoxes Boxes(*FApplication);
+  gint Width = 0;
+  auto Answerer = Timer(20, [&] {
+    if (GtkWidget* Dialog = OpenDialog()) {
+      gtk_window_get_size(GTK_WINDOW(Dialog), &Width, nullptr);
+      gtk_dialog_response(GTK_DIALOG(Dialog), GTK_RESPONSE_OK);
+    }
+  });
+  EXPECT_EQ(Boxes.Show(TMessageKind::Plain, "", std::string(4000, 'W'), TMessageButtons::OK),
+            TMessageAnswer::OK);
+  EXPECT_GT(Width, 0);
+  EXPECT_LE(Width, FDesktop->ScreenWidth());
+}
+
 TEST_F(GtkGui, PlainBoxHasNoIconAndTerminatingTheApplicationClosesAnOpenBox) {
   TGtkMessageBoxes Boxes(*FApplication);
   gint Type = -1;

@@ -53,6 +53,25 @@ TMessageAnswer Answer(gint Response, TMessageAnswer Closed) {
   }
 }
 
+// The text in UTF-8, with a zero-width space after every 64 characters of a run without blanks:
+// the toolkit breaks lines only between words, so one long word would make the box wider than
+// the screen and take its buttons out of reach.
+std::string Breakable(const std::string& Text) {
+  constexpr int MaxRun = 64;
+  std::string Result;
+  int Run = 0;
+  for (const char Ch : Text) {
+    const bool Blank = Ch == ' ' || Ch == '\t' || Ch == '\n' || Ch == '\r';
+    Run = Blank ? 0 : Run + 1;
+    if (Run > MaxRun) {
+      Result += "\xE2\x80\x8B";  // zero-width space
+      Run = 1;
+    }
+    Result += support::Cp1252ToUtf8(std::string(1, Ch));
+  }
+  return Result;
+}
+
 }  // namespace
 
 TMessageAnswer ShowMessageDialog(TGtkApplication& Application, TMessageKind Kind,
@@ -65,7 +84,7 @@ TMessageAnswer ShowMessageDialog(TGtkApplication& Application, TMessageKind Kind
   // The text is data, never a format.
   GtkWidget* Dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(Kind), GTK_BUTTONS_NONE, "%s",
-                             support::Cp1252ToUtf8(support::BoxText(Text)).c_str());
+                             Breakable(support::BoxText(Text)).c_str());
   gtk_window_set_title(GTK_WINDOW(Dialog), support::Cp1252ToUtf8(Caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(Dialog), TRUE);
   gtk_window_set_position(GTK_WINDOW(Dialog), GTK_WIN_POS_CENTER);
