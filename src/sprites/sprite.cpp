@@ -27,8 +27,9 @@ std::span<const std::uint8_t> Bytes(const std::string& Data) {
 }  // namespace
 
 TSprite::TSprite(TSpriteView& View, TSprite* Parent) : FView(View), FParent(Parent) {
-  const auto& Siblings = SiblingList();
-  for (const auto& Sibling : Siblings) FZOrder = std::max(FZOrder, Sibling->FZOrder + 1);
+  // Above every sibling. Siblings' z-orders are always 0 ... count - 1 (creating, ordering and
+  // removing keep them so), and this sprite is not in the list yet.
+  FZOrder = static_cast<std::int32_t>(SiblingList().size());
   SetWidth(32);
   SetHeight(32);
   SetFrameWidth(32);

@@ -144,7 +144,9 @@ TEST(SpriteViewTest, RemovingASpriteRemovesItsSubtreeDeepestFirst) {
   EXPECT_EQ(View.Sprites(0).ZOrder(), 1);  // a
   EXPECT_EQ(View.Sprites(1).ZOrder(), 2);  // c
   EXPECT_EQ(View.Sprites(2).ZOrder(), 0);  // d
-  View.OnSpriteDelete = nullptr;           // Deleted goes before the view does
+  // A new sprite goes above the rest, after reordering and removing as after nothing.
+  EXPECT_EQ(View.NewSprite().ZOrder(), 3);
+  View.OnSpriteDelete = nullptr;  // Deleted goes before the view does
 }
 
 TEST(SpriteViewTest, DestroyingTheViewReportsEverySprite) {
