@@ -78,7 +78,7 @@ TScriptValue TInterpreter::EvaluateOperand(std::string_view Text) {
     return TScriptValue::MakeNumber(Numeric->FValue);
   }
   if (auto* String = dynamic_cast<TStringVariable*>(Object)) {
-    return TScriptValue::MakeString(String->FValue);
+    return TScriptValue::MakeString(String->Value());
   }
   if (auto* Reference = dynamic_cast<TObjectVariable*>(Object)) {
     return TScriptValue::MakeObject(Reference->FObject);

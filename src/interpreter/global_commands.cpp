@@ -203,7 +203,7 @@ void LoadFromIni(TCommandCall& Call) {
   if (Numeric != nullptr) {
     if (auto Number = ReadStorageNumber(Profile, Key.Text)) Numeric->FValue = *Number;
   } else if (auto Stored = ReadStorageValue(Profile, Key.Text)) {
-    Text->FValue = *Stored;
+    Text->SetValue(std::move(*Stored));
   }
 }
 

@@ -13,7 +13,7 @@ constexpr const char* AppsSection = "Apps";
 std::optional<std::string> GetCDNumber(const TInterpreter& Interpreter) {
   const auto* Variable = dynamic_cast<const TStringVariable*>(Interpreter.FindObject("CDNumber"));
   if (Variable == nullptr) return std::nullopt;
-  return Variable->FValue;
+  return Variable->Value();
 }
 
 std::string LookupInstalled(TInterpreter& Interpreter, const TScriptApplication& Entry,

@@ -32,7 +32,7 @@ void Assign(TNamedObject* Variable, const TScriptValue& Value) {
   if (auto* Numeric = dynamic_cast<TNumericVariable*>(Variable)) {
     Numeric->FValue = Value.Number;
   } else if (auto* Text = dynamic_cast<TStringVariable*>(Variable)) {
-    Text->FValue = Value.Text;
+    Text->SetValue(Value.Text);
   } else if (auto* Reference = dynamic_cast<TObjectVariable*>(Variable)) {
     Reference->FObject = Value.Object;
   }

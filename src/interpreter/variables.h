@@ -4,6 +4,7 @@
 #include <string>
 
 #include "interpreter/named_object.h"
+#include "support/budget.h"
 
 namespace launcher::interpreter {
 
@@ -17,12 +18,32 @@ class TNumericVariable final : public TNamedObject {
   std::string FName;
 };
 
+// All string variables together hold at most this much text: 256 MiB. Assignments copy, so
+// without a limit a short script could copy one long text into a million variables.
+struct TVariableTextKind {
+  static constexpr std::int64_t Limit = std::int64_t{256} * 1024 * 1024;
+  // Throws EScriptRuntimeError.
+  [[noreturn]] static void Exceeded();
+};
+
 class TStringVariable final : public TNamedObject {
  public:
+  // Throws EScriptRuntimeError when the text would take the variables beyond their limit.
   TStringVariable(std::string Name, std::string Value)
-      : FValue(std::move(Value)), FName(std::move(Name)) {}
+      : FCounted(static_cast<std::int64_t>(Value.size())),
+        FValue(std::move(Value)),
+        FName(std::move(Name)) {}
 
+  const std::string& Value() const { return FValue; }
+  // Throws EScriptRuntimeError, the old value kept, when the text would take the variables
+  // beyond their limit.
+  void SetValue(std::string Value);
+
+ private:
+  support::TReservation<TVariableTextKind> FCounted;
   std::string FValue;
+
+ public:
   std::string FName;
 };
 

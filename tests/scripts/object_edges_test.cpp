@@ -8,6 +8,7 @@
 
 #include "disc_builder.h"
 #include "interpreter/sound.h"
+#include "interpreter/variables.h"
 #include "kdm_runner.h"
 #include "pictures/pixel_budget.h"
 #include "pictures/png_test_reader.h"
@@ -122,6 +123,22 @@ TEST_F(ObjectEdges, PicturesAndSoundsTogetherStayWithinTheirBudgets) {
   EXPECT_EQ(Lines(Events, "sound", {"op"}), std::vector<std::string>{"op=play"});
   EXPECT_EQ(Lines(Events, "msgbox", {"text"}),
             (std::vector<std::string>{"text=sound done", "text=picture done"}));
+}
+
+// Assignments copy text: all string variables together hold at most 256 MiB. The test takes
+// nearly all of it up front, as a script's other variables would.
+TEST_F(ObjectEdges, StringVariablesTogetherStayWithinTheirBudget) {
+  const std::string Text(600, 'a');
+  const std::string Script = "[Start]\nX=\"" + Text + "\"\nX=\"" + Text +
+                             "\"\nMESSAGE \"replaced\"\nY=X\nMESSAGE \"not shown\"";
+  const support::TReservation<interpreter::TVariableTextKind> Others(
+      interpreter::TVariableTextKind::Limit -
+      support::TBudget<interpreter::TVariableTextKind>::InUse() - 1000);
+  const auto Events = Run(Script);
+  EXPECT_EQ(Lines(Events, "msgbox", {"text"}), std::vector<std::string>{"text=replaced"});
+  EXPECT_EQ(Lines(Events, "report", {"text"}),
+            std::vector<std::string>{"text=Text too large: the script's variables would hold "
+                                     "more than 256 MiB of text"});
 }
 
 TEST_F(ObjectEdges, AThousandWindowsAtOnceAreTheMost) {
