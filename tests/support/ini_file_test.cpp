@@ -457,10 +457,12 @@ TEST_F(TIniFileTest, PeerHoldingTheLockCostsWritesNotReads) {
   EXPECT_EQ(Store.ReadString("S", "k"), "v");
   EXPECT_EQ(Get(), "[S]\r\nk=v\r\n");
 
-  // Once the peer lets go, the abandoned waits end and writes land again.
+  // Once the peer lets go, the abandoned waits end and writes land again (with the usual
+  // time limit: the abandoned waits take the lock in turn before they let it go).
   ::close(Peer);
-  EXPECT_TRUE(Store.WriteString("S", "k", "kept"));
-  EXPECT_EQ(Store.ReadString("S", "k"), "kept");
+  TIniFileStore Later(FPath);
+  EXPECT_TRUE(Later.WriteString("S", "k", "kept"));
+  EXPECT_EQ(Later.ReadString("S", "k"), "kept");
 }
 
 }  // namespace
