@@ -66,53 +66,38 @@ std::uint32_t BigEndian16(const std::uint8_t* Bytes) {
   return static_cast<std::uint32_t>(Bytes[0] << 8 | Bytes[1]);
 }
 
-// The picture's size as its frame header gives it, found by walking the segments from the
-// start of the file to the first frame header, as libjpeg reads them (stray bytes between
-// segments are skipped). Nothing when there is no frame header before the first scan. WIC's
-// own size comes too late to protect memory: some decoders (wine's) decode the whole picture
-// as soon as they are initialised.
-std::optional<TFrameSize> FrameSize(std::span<const std::uint8_t> Data) {
-  if (Data.size() < 2 || Data[0] != 0xFF || Data[1] != 0xD8) return std::nullopt;
+// What the segments of the file say before any decoder sees it, found by walking them from
+// the start, as libjpeg reads them (stray bytes between segments are skipped; the coded data of
+// a scan holds no marker but stuffing and restarts).
+struct TSegmentFacts {
+  // The picture's size as its frame header gives it; nothing when no frame header comes before
+  // the first scan. WIC's own size comes too late to protect memory: some decoders (wine's)
+  // decode the whole picture as soon as they are initialised.
+  std::optional<TFrameSize> Size;
+  int Scans = 0;  // up to the end of the picture
+};
+
+TSegmentFacts WalkSegments(std::span<const std::uint8_t> Data) {
+  TSegmentFacts Facts;
   std::size_t At = 2;
   for (;;) {
     while (At < Data.size() && Data[At] != 0xFF) ++At;
     while (At < Data.size() && Data[At] == 0xFF) ++At;  // fill bytes
-    if (At >= Data.size()) return std::nullopt;
+    if (At >= Data.size()) return Facts;
     const std::uint8_t Marker = Data[At++];
     // Markers without a segment: stuffing, TEM, the restarts, SOI.
     if (Marker == 0x00 || Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD8)) continue;
-    // The end of the picture, or the first scan: no frame header came first.
-    if (Marker == 0xD9 || Marker == 0xDA) return std::nullopt;
-    if (At + 2 > Data.size()) return std::nullopt;
+    if (Marker == 0xD9 || At + 2 > Data.size()) return Facts;
     const std::uint32_t Length = BigEndian16(Data.data() + At);
-    // SOF0 to SOF15, without DHT (C4), JPG (C8) and DAC (CC).
+    if (Marker == 0xDA) ++Facts.Scans;
+    // SOF0 to SOF15, without DHT (C4), JPG (C8) and DAC (CC), before the first scan.
     const bool Frame =
         Marker >= 0xC0 && Marker <= 0xCF && Marker != 0xC4 && Marker != 0xC8 && Marker != 0xCC;
-    if (Frame) {
+    if (Frame && Facts.Scans == 0 && !Facts.Size && Length >= 7 && At + 7 <= Data.size()) {
       // Length (2), precision (1), height (2), width (2).
-      if (Length < 7 || At + 7 > Data.size()) return std::nullopt;
-      return TFrameSize{BigEndian16(Data.data() + At + 5), BigEndian16(Data.data() + At + 3)};
+      Facts.Size = TFrameSize{BigEndian16(Data.data() + At + 5), BigEndian16(Data.data() + At + 3)};
     }
-    if (Length < 2) return std::nullopt;
-    At += Length;
-  }
-}
-
-// The number of scans, counted by walking every segment of the file (the bytes of a scan's
-// coded data hold no marker but stuffing and restarts), up to the end of the picture.
-int CountScans(std::span<const std::uint8_t> Data) {
-  int Scans = 0;
-  std::size_t At = 2;
-  for (;;) {
-    while (At < Data.size() && Data[At] != 0xFF) ++At;
-    while (At < Data.size() && Data[At] == 0xFF) ++At;
-    if (At >= Data.size()) return Scans;
-    const std::uint8_t Marker = Data[At++];
-    if (Marker == 0x00 || Marker == 0x01 || (Marker >= 0xD0 && Marker <= 0xD8)) continue;
-    if (Marker == 0xD9 || At + 2 > Data.size()) return Scans;
-    if (Marker == 0xDA) ++Scans;
-    const std::uint32_t Length = BigEndian16(Data.data() + At);
-    if (Length < 2) return Scans;
+    if (Length < 2) return Facts;
     At += Length;
   }
 }
@@ -139,11 +124,10 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   // Every JPEG file starts so; the decoder sees only what may be one.
   if (!StartsAsJpeg(Data)) throw EInvalidPicture("JPEG error: not a JPEG file");
   if (Data.size() > MAXDWORD) throw EInvalidPicture("JPEG error: the file is too large");
-  if (const std::optional<TFrameSize> Size = FrameSize(Data)) {
-    CheckPictureSize(Size->Width, Size->Height);
-  }
+  const TSegmentFacts Facts = WalkSegments(Data);
+  if (Facts.Size) CheckPictureSize(Facts.Size->Width, Facts.Size->Height);
   // The imaging component takes any number of scans; each costs a pass over the picture.
-  if (CountScans(Data) > MaxJpegScans) {
+  if (Facts.Scans > MaxJpegScans) {
     throw EInvalidPicture("JPEG error: more than " + std::to_string(MaxJpegScans) + " scans");
   }
   TComScope Com;
