@@ -58,16 +58,20 @@ TMessageAnswer Answer(gint Response, TMessageAnswer Closed) {
 // the screen and take its buttons out of reach.
 std::string Breakable(const std::string& Text) {
   constexpr int MaxRun = 64;
+  const std::string Utf8 = support::Cp1252ToUtf8(Text);
   std::string Result;
   int Run = 0;
-  for (const char Ch : Text) {
-    const bool Blank = Ch == ' ' || Ch == '\t' || Ch == '\n' || Ch == '\r';
-    Run = Blank ? 0 : Run + 1;
-    if (Run > MaxRun) {
-      Result += "\xE2\x80\x8B";  // zero-width space
-      Run = 1;
+  for (const char Ch : Utf8) {
+    // Only the first byte of a character counts.
+    if ((static_cast<unsigned char>(Ch) & 0xC0) != 0x80) {
+      const bool Blank = Ch == ' ' || Ch == '\t' || Ch == '\n' || Ch == '\r';
+      Run = Blank ? 0 : Run + 1;
+      if (Run > MaxRun) {
+        Result += "\xE2\x80\x8B";  // zero-width space
+        Run = 1;
+      }
     }
-    Result += support::Cp1252ToUtf8(std::string(1, Ch));
+    Result += Ch;
   }
   return Result;
 }
