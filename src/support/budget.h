@@ -61,10 +61,6 @@ template <typename T, typename TTag>
 class TBudgetedAllocator {
  public:
   using value_type = T;
-  template <typename U>
-  struct rebind {
-    using other = TBudgetedAllocator<U, TTag>;
-  };
 
   TBudgetedAllocator() = default;
   template <typename U>

@@ -416,7 +416,11 @@ bool TIniFileStore::WriteString(const std::string& Section, const std::string& K
     if (static_cast<std::int64_t>(Updated.size()) > MaxProfileFileBytes) return false;
     const std::optional<std::filesystem::path> Target = ReplacementTarget(FPath);
     if (!Target) return false;
-    RemoveLeftoverTemporaries(*Target);
+    // A killed writer's leftovers are there from before this launcher began: one look suffices.
+    if (!FLeftoversRemoved) {
+      RemoveLeftoverTemporaries(*Target);
+      FLeftoversRemoved = true;
+    }
     return ReplaceFile(*Target, Updated, Exists ? &Current.FInfo : nullptr);
   } catch (...) {
     return false;

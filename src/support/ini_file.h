@@ -23,9 +23,10 @@ namespace launcher::support {
 // storage lock on "<path>.lock" (TStorageLock), read the file fresh under that lock and replace
 // it atomically (temporary file, fsync, rename, fsync of the folder), so concurrent writes all
 // land and a crash leaves either the old or the new file; the temporary files of writers that
-// were killed halfway are removed by the next write. A write that cannot take the lock within
-// the lock timeout fails. Reads take no lock. A file larger than MaxProfileFileBytes is neither
-// read nor replaced, and a write that would make the file larger is refused.
+// were killed halfway are removed by the first write of the next store. A write that cannot take
+// the lock within the lock timeout fails. Reads take no lock. A file larger than
+// MaxProfileFileBytes is neither read nor replaced, and a write that would make the file larger is
+// refused.
 class TIniFileStore final : public platform::TProfileStore {
  public:
   // A write waits this long for a lock another process holds; real writes hold it for
@@ -50,6 +51,7 @@ class TIniFileStore final : public platform::TProfileStore {
   std::filesystem::path FPath;
   std::chrono::milliseconds FLockTimeout;
   TStorageLock::TPendingWaits FPendingWaits;
+  bool FLeftoversRemoved = false;
 };
 
 }  // namespace launcher::support
