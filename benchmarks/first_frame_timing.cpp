@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/gtk/gtk_platform.h"
 #include "main/launcher_main.h"
 #include "pictures/picture_file.h"
-#include "platform/gtk/gtk_platform.h"
 #include "support/compound_file.h"
 #include "support/large_stack.h"
 #include "support/shell_paths.h"
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
   try {
     support::RunWithStack(std::size_t{64} * 1024 * 1024, [&] {
       TFirstPaint FirstPaint;
-      platform::gtk::TGtkPlatform Desktop(Arguments);
+      backends::gtk::TGtkPlatform Desktop(Arguments);
       TWatchedPlatform Platform(Desktop, FirstPaint);
       FirstPaint.Application = &Platform.Application();
       main::RunLauncher(Platform);

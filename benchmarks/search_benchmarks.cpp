@@ -11,8 +11,8 @@
 #include <fstream>
 #include <memory>
 
+#include "backends/posix/posix_file_system.h"
 #include "interpreter/tree_search.h"
-#include "platform/posix/posix_file_system.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ class TScratchDrive {
   TScratchDrive() {
     std::string Pattern = (fs::temp_directory_path() / "search-bench-XXXXXX").string();
     FRoot = ::mkdtemp(Pattern.data());
-    launcher::platform::posix::TDriveTable Drives;
+    launcher::backends::posix::TDriveTable Drives;
     Drives.Add('C', FRoot, launcher::platform::TDriveKind::Fixed);
-    FFiles = std::make_unique<launcher::platform::posix::TPosixFileSystem>(Drives);
+    FFiles = std::make_unique<launcher::backends::posix::TPosixFileSystem>(Drives);
   }
   TScratchDrive(const TScratchDrive&) = delete;
   TScratchDrive& operator=(const TScratchDrive&) = delete;
@@ -58,11 +58,11 @@ class TScratchDrive {
     }
   }
 
-  launcher::platform::posix::TPosixFileSystem& Files() { return *FFiles; }
+  launcher::backends::posix::TPosixFileSystem& Files() { return *FFiles; }
 
  private:
   fs::path FRoot;
-  std::unique_ptr<launcher::platform::posix::TPosixFileSystem> FFiles;
+  std::unique_ptr<launcher::backends::posix::TPosixFileSystem> FFiles;
 };
 
 void Walk(benchmark::State& State, TScratchDrive& Drive) {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "backends/headless/headless_application.h"
+#include "backends/headless/transcript.h"
 #include "pictures/bitmap.h"
-#include "platform/headless/headless_application.h"
-#include "platform/headless/transcript.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_view.h"
 #include "sprites/sprite_view_host.h"
@@ -37,8 +37,8 @@ class TBenchmarkHost : public launcher::sprites::TSpriteViewHost {
 
  private:
   std::ostringstream FText;
-  launcher::platform::headless::TTranscript FTranscript;
-  launcher::platform::headless::THeadlessApplication FApplication;
+  launcher::backends::headless::TTranscript FTranscript;
+  launcher::backends::headless::THeadlessApplication FApplication;
 };
 
 // A picture with some structure, so that no operation meets only one colour.

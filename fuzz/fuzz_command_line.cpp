@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gtk/desktop_entry.h"
-#include "platform/posix/command_line.h"
+#include "backends/linux/desktop_entry.h"
+#include "backends/posix/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace launcher::platform;
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     // A NUL ends the text, so no word can hold one.
     if (Word.find('\0') != std::string::npos) std::abort();
   }
-  const std::string Joined = gtk::JoinWindowsCommandLine(Words);
+  const std::string Joined = linux_system::JoinWindowsCommandLine(Words);
   if (posix::SplitWindowsCommandLine(Joined) != Words) std::abort();
   return 0;
 }

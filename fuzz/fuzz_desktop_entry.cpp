@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gtk/desktop_entry.h"
+#include "backends/linux/desktop_entry.h"
 
 #include "fuzz_temp_file.h"
 
@@ -25,7 +25,7 @@ const std::filesystem::path& EntryFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  using namespace launcher::platform::gtk;
+  using namespace launcher::backends::gtk;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   WriteFuzzFile(EntryFile(), std::span<const unsigned char>(Data, Size));
   const std::optional<TDesktopEntry> FromFile = ReadDesktopEntry(EntryFile());

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/ini_file.h"
+#include "backends/posix/ini_file_store.h"
 #include "support/text_helpers.h"
 
 #include "fuzz_temp_file.h"
@@ -63,7 +63,7 @@ bool SameName(std::string_view A, std::string_view B) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  using launcher::support::TIniFileStore;
+  using launcher::backends::posix::TIniFileStore;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   WriteFuzzFile(StoreFile(), std::span<const unsigned char>(Data, Size));
   TIniFileStore Store(StoreFile());

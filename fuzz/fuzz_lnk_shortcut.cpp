@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "platform/posix/lnk_shortcut.h"
-#include "platform/posix/lnk_structure.h"
+#include "backends/posix/lnk_shortcut.h"
+#include "backends/posix/lnk_structure.h"
 
 #include "fuzz_temp_file.h"
 
@@ -25,7 +25,7 @@ const std::filesystem::path& ShortcutFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  using namespace launcher::platform::posix;
+  using namespace launcher::backends::posix;
   (void)HasSoundLinkInfo(std::span<const std::uint8_t>(Data, Size));
   WriteFuzzFile(ShortcutFile(), std::span<const unsigned char>(Data, Size));
   (void)ReadLnkShortcut(ShortcutFile());

@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/drive_table.h"
-#include "platform/posix/posix_file_system.h"
-#include "platform/posix/windows_path.h"
+#include "backends/posix/drive_table.h"
+#include "backends/posix/posix_file_system.h"
+#include "backends/posix/windows_path.h"
 
 namespace fs = std::filesystem;
-using namespace launcher::platform::posix;
+using namespace launcher::backends::posix;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/lnk_builder.h"
+#include "backends/posix/lnk_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -46,7 +46,7 @@ if $windows; then
   mkdir -p "$windows_disc"
   (cd "$disc" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
      -exec cp --parents -u {} "$windows_disc" \;)
-  cp -u build/windows/src/launcher/Launcher.exe build/windows/src/indexopener/indexopener.exe \
+  cp -u build/windows/src/backends/win32/Launcher.exe build/windows/src/indexopener/indexopener.exe \
     "$windows_disc"
   sed -i 's|^HELLOPROGRAM="\\Programs\\hello"|HELLOPROGRAM="\\Programs\\hello.exe"|' \
     "$windows_disc/launcher.kdm"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace launcher::support {
@@ -15,6 +17,23 @@ namespace launcher::support {
 // - an empty key is no key line at all;
 // - ']' in a section would end the section name early.
 bool CanStoreInProfile(std::string_view Section, std::string_view Key, std::string_view Value);
+
+// The text of a profile file (.ini) as the Windows profile rules read and write it. Section and
+// key names compare without regard to ASCII case and are trimmed of spaces and tabs, as are
+// values; a value wrapped in one pair of double quotes loses that pair; lines starting with ';'
+// are comments; the first occurrence of a section, and of a key within it, wins. Text is bytes,
+// never converted.
+
+// The value of Key in Section of Content; nothing when the file holds no such key.
+std::optional<std::string> ReadProfileValue(std::string_view Content, std::string_view Section,
+                                            std::string_view Key);
+
+// Content after setting Key in Section to Value. Only the line of the key changes (or one line,
+// or one section with its line, is added); every other byte stays as it was, and added lines
+// use the content's own line ending (CRLF for empty content). The names and the value must pass
+// CanStoreInProfile.
+std::string WriteProfileValue(std::string_view Content, std::string_view Section,
+                              std::string_view Key, std::string_view Value);
 
 // The storage file is read whole on every read and write, and every launcher of the machine
 // shares it: a file larger than this (a real one holds a few kilobytes) is not read, and a

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/headless/headless_platform.h"
 #include "interpreter/variables.h"
-#include "platform/headless/headless_platform.h"
 
 namespace launcher::interpreter {
 namespace {
@@ -20,10 +20,10 @@ class InterpreterTest : public ::testing::Test {
   InterpreterTest() {
     std::string Pattern = (fs::temp_directory_path() / "interpreter-test-XXXXXX").string();
     FDisc = ::mkdtemp(Pattern.data());
-    platform::headless::THeadlessOptions Options;
-    Options.Drives.Add('D', FDisc, platform::posix::TDriveKind::CdRom);
+    backends::headless::THeadlessOptions Options;
+    Options.Drives.Add('D', FDisc, backends::posix::TDriveKind::CdRom);
     Options.IniFile = FDisc / "Zelk_Run.ini";
-    FPlatform = std::make_unique<platform::headless::THeadlessPlatform>(std::move(Options), FOut);
+    FPlatform = std::make_unique<backends::headless::THeadlessPlatform>(std::move(Options), FOut);
     FInterpreter = std::make_unique<TInterpreter>(*FPlatform);
   }
   ~InterpreterTest() override {
@@ -41,7 +41,7 @@ class InterpreterTest : public ::testing::Test {
 
   fs::path FDisc;
   std::ostringstream FOut;
-  std::unique_ptr<platform::headless::THeadlessPlatform> FPlatform;
+  std::unique_ptr<backends::headless::THeadlessPlatform> FPlatform;
   std::unique_ptr<TInterpreter> FInterpreter;
 };
 

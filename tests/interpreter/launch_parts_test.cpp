@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "backends/headless/headless_platform.h"
+#include "backends/posix/posix_file_system.h"
 #include "interpreter/disc_request.h"
 #include "interpreter/interpreter.h"
 #include "interpreter/placeholders.h"
 #include "interpreter/tree_search.h"
-#include "platform/headless/headless_platform.h"
-#include "platform/posix/posix_file_system.h"
 
 namespace launcher::interpreter {
 namespace {
@@ -68,7 +68,7 @@ TEST(LauncherIdentity, MutexNamesDropBackslashesAndAreCutAndUpperCased) {
 }
 
 TEST(DiscSearch, AnyDriveGoesCdRomsRemovablesFixedThenTheRestDownward) {
-  platform::posix::TDriveTable Drives;
+  backends::posix::TDriveTable Drives;
   using platform::TDriveKind;
   for (const auto& [Letter, Kind] :
        std::vector<std::pair<char, TDriveKind>>{{'F', TDriveKind::CdRom},
@@ -81,16 +81,16 @@ TEST(DiscSearch, AnyDriveGoesCdRomsRemovablesFixedThenTheRestDownward) {
                                                 {'B', TDriveKind::Remote}}) {
     Drives.Add(Letter, "/", Kind);
   }
-  const platform::posix::TPosixFileSystem Files(Drives);
+  const backends::posix::TPosixFileSystem Files(Drives);
   EXPECT_EQ(AnyDriveSearchOrder(Files), (std::vector<std::string>{"E:\\", "F:\\", "A:\\", "C:\\",
                                                                   "D:\\", "Z:\\", "M:\\", "B:\\"}));
 }
 
 TEST(DiscSearch, PutsBackTheDriveErrorSettingItFound) {
   std::ostringstream Out;
-  platform::headless::THeadlessOptions Options;
+  backends::headless::THeadlessOptions Options;
   Options.Drives.Add('D', fs::temp_directory_path(), platform::TDriveKind::CdRom);
-  platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
+  backends::headless::THeadlessPlatform Platform(std::move(Options), Out);
   auto& Files = Platform.HostFiles();
   EXPECT_FALSE(RequestDisc(Platform, "no such disc", "Insert it", true));  // Cancel
   EXPECT_FALSE(Files.Silenced());
@@ -104,9 +104,9 @@ class TreeSearch : public ::testing::Test {
   TreeSearch() {
     std::string Pattern = (fs::temp_directory_path() / "tree-search-XXXXXX").string();
     FRoot = ::mkdtemp(Pattern.data());
-    platform::posix::TDriveTable Drives;
+    backends::posix::TDriveTable Drives;
     Drives.Add('C', FRoot, platform::TDriveKind::Fixed);
-    FFiles = std::make_unique<platform::posix::TPosixFileSystem>(Drives);
+    FFiles = std::make_unique<backends::posix::TPosixFileSystem>(Drives);
   }
   ~TreeSearch() override {
     std::error_code Ignored;
@@ -128,7 +128,7 @@ class TreeSearch : public ::testing::Test {
   }
 
   fs::path FRoot;
-  std::unique_ptr<platform::posix::TPosixFileSystem> FFiles;
+  std::unique_ptr<backends::posix::TPosixFileSystem> FFiles;
 };
 
 TEST_F(TreeSearch, IsDepthFirstInListingOrderAndIgnoresCase) {

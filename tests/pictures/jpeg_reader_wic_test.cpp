@@ -16,19 +16,19 @@
 #include <utility>
 #include <vector>
 
+#include "backends/win32/com_pointer.h"
 #include "pictures/jpeg_reader.h"
 #include "pictures/picture_errors.h"
-#include "platform/win32/com_pointer.h"
 
 namespace launcher::testing {
 namespace {
 
+using backends::win32::TComPointer;
 using pictures::EInvalidPicture;
 using pictures::EPictureTooLarge;
 using pictures::ReadJpeg;
 using pictures::TBitmap;
 using pictures::TPixel;
-using platform::win32::TComPointer;
 
 // COM for the test's thread, as the launcher's user-interface thread has it.
 class WicJpegReader : public ::testing::Test {

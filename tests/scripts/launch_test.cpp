@@ -6,8 +6,8 @@
 
 #include <fstream>
 
+#include "backends/posix/lnk_builder.h"
 #include "machine_layout.h"
-#include "platform/lnk_builder.h"
 
 namespace launcher::testing {
 namespace {

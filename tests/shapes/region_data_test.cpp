@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "backends/posix/posix_file_system.h"
 #include "platform/file_system.h"
-#include "platform/posix/posix_file_system.h"
 
 namespace launcher::shapes {
 namespace {
@@ -213,10 +213,10 @@ class RegionRecordFile : public ::testing::Test {
         .write(reinterpret_cast<const char*>(Bytes.data()),
                static_cast<std::streamsize>(Bytes.size()));
   }
-  platform::posix::TPosixFileSystem Files() {
-    platform::posix::TDriveTable Drives;
-    Drives.Add('D', FRoot, platform::posix::TDriveKind::CdRom);
-    return platform::posix::TPosixFileSystem(Drives, "D:\\");
+  backends::posix::TPosixFileSystem Files() {
+    backends::posix::TDriveTable Drives;
+    Drives.Add('D', FRoot, backends::posix::TDriveKind::CdRom);
+    return backends::posix::TPosixFileSystem(Drives, "D:\\");
   }
 
   std::filesystem::path FRoot;

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include "backends/headless/headless_application.h"
+#include "backends/headless/transcript.h"
 #include "pictures/bitmap.h"
-#include "platform/headless/headless_application.h"
-#include "platform/headless/transcript.h"
 #include "sprites/sprite_view.h"
 #include "sprites/sprite_view_host.h"
 
@@ -29,7 +29,7 @@ class TTestHost : public TSpriteViewHost {
     LastOrigin = Origin;
   }
 
-  platform::headless::THeadlessApplication& Application() { return FApplication; }
+  backends::headless::THeadlessApplication& Application() { return FApplication; }
   // Lets virtual time pass to Milliseconds with the timers firing.
   void WaitUntil(std::int64_t Milliseconds) { FApplication.WaitUntil(Milliseconds); }
   std::int64_t Now() const { return FApplication.Now(); }
@@ -40,8 +40,8 @@ class TTestHost : public TSpriteViewHost {
 
  private:
   std::ostringstream FTranscriptText;
-  platform::headless::TTranscript FTranscript;
-  platform::headless::THeadlessApplication FApplication;
+  backends::headless::TTranscript FTranscript;
+  backends::headless::THeadlessApplication FApplication;
 };
 
 // A host and a view of Width x Height on it.

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "backends/headless/headless_application.h"
+#include "backends/headless/transcript.h"
 #include "fake_files.h"
 #include "pictures/colour.h"
-#include "platform/headless/headless_application.h"
-#include "platform/headless/transcript.h"
 #include "platform/platform.h"
 #include "sprites/sprite.h"
 #include "sprites/window.h"
@@ -144,7 +144,7 @@ class TFakePlatform final : public platform::TPlatform,
   platform::TSoundPlayer& Sound() override { return *this; }
   platform::TMutexFactory& Mutexes() override { return *this; }
 
-  platform::headless::THeadlessApplication& Loop() { return FApplication; }
+  backends::headless::THeadlessApplication& Loop() { return FApplication; }
   TFakeDesktop& FakeDesktop() { return FDesktop; }
 
  private:
@@ -170,8 +170,8 @@ class TFakePlatform final : public platform::TPlatform,
   void Stop() override {}
 
   std::ostringstream FTranscriptText;
-  platform::headless::TTranscript FTranscript;
-  platform::headless::THeadlessApplication FApplication;
+  backends::headless::TTranscript FTranscript;
+  backends::headless::THeadlessApplication FApplication;
   platform::TTraceSink FTrace;
   TFakeDesktop FDesktop;
   TFakeFiles FFiles;

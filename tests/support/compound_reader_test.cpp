@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix/posix_file_system.h"
+#include "backends/posix/posix_file_system.h"
 #include "support/compound_file.h"
 
 namespace launcher::support {
@@ -53,9 +53,9 @@ class TCompoundReaderTest : public ::testing::Test {
     std::string Template = (fs::temp_directory_path() / "compound_XXXXXX").string();
     ASSERT_NE(::mkdtemp(Template.data()), nullptr);
     FRoot = Template;
-    platform::posix::TDriveTable Drives;
-    Drives.Add('D', FRoot, platform::posix::TDriveKind::CdRom);
-    FFiles = std::make_unique<platform::posix::TPosixFileSystem>(Drives, "D:\\");
+    backends::posix::TDriveTable Drives;
+    Drives.Add('D', FRoot, backends::posix::TDriveKind::CdRom);
+    FFiles = std::make_unique<backends::posix::TPosixFileSystem>(Drives, "D:\\");
   }
   void TearDown() override {
     std::error_code Ignored;
@@ -96,7 +96,7 @@ class TCompoundReaderTest : public ::testing::Test {
   }
 
   fs::path FRoot;
-  std::unique_ptr<platform::posix::TPosixFileSystem> FFiles;
+  std::unique_ptr<backends::posix::TPosixFileSystem> FFiles;
 };
 
 TEST(CompoundFileWriterTest, WritesTheLayoutByteForByte) {

@@ -7,13 +7,13 @@
 
 #include <sstream>
 
-#include "platform/headless/headless_mutexes.h"
+#include "backends/headless/headless_mutexes.h"
 
 namespace launcher::support {
 namespace {
 
-using platform::headless::THeadlessMutexFactory;
-using platform::headless::TTranscript;
+using backends::headless::THeadlessMutexFactory;
+using backends::headless::TTranscript;
 
 class MutexTest : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/posix/posix_file_system.h"
+#include "backends/posix/posix_file_system.h"
 
 namespace launcher::tools {
 
@@ -16,7 +16,7 @@ std::vector<std::uint8_t> ReadHostFile(const std::string& Path) {
   if (!fs::is_regular_file(Path, Error)) throw EHostFileError("Cannot open file " + Quoted(Path));
   const std::uintmax_t Size = fs::file_size(Path, Error);
   if (Error) throw EHostFileError("Cannot open file " + Quoted(Path));
-  if (Size > platform::posix::TPosixFileSystem::MaxFileSize)
+  if (Size > backends::posix::TPosixFileSystem::MaxFileSize)
     throw EHostFileError("File too large: " + Quoted(Path));
   std::ifstream In(Path, std::ios::binary);
   if (!In) throw EHostFileError("Cannot open file " + Quoted(Path));

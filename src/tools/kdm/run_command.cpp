@@ -8,10 +8,10 @@
 #include <optional>
 #include <sstream>
 
+#include "backends/headless/headless_platform.h"
 #include "main/launcher_main.h"
 #include "pictures/picture_errors.h"
 #include "pictures/picture_limits.h"
-#include "platform/headless/headless_platform.h"
 #include "support/cp1252.h"
 #include "support/large_stack.h"
 #include "support/text_helpers.h"
@@ -25,10 +25,10 @@ namespace fs = std::filesystem;
 // The stack of the launcher's thread: a thousand nested runs of window events cost a few MiB,
 // several times that under the sanitizers.
 constexpr std::size_t LauncherStackBytes = std::size_t{256} * 1024 * 1024;
-using platform::headless::THeadlessAnswer;
-using platform::headless::THeadlessOptions;
-using platform::headless::TRenderRequest;
-using platform::posix::TDriveKind;
+using backends::headless::THeadlessAnswer;
+using backends::headless::THeadlessOptions;
+using backends::headless::TRenderRequest;
+using backends::posix::TDriveKind;
 
 // A fault in the options: the message says which option and why.
 class EBadOption : public std::runtime_error {
@@ -288,8 +288,8 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     for (const std::string& Render : FRenders) Options.Renders.push_back(ParseRender(Render));
     if (!FEvents.empty()) {
       try {
-        Options.Input = platform::headless::ReadInputEvents(FEvents);
-      } catch (const platform::headless::EBadInputEvents& Fault) {
+        Options.Input = backends::headless::ReadInputEvents(FEvents);
+      } catch (const backends::headless::EBadInputEvents& Fault) {
         throw EBadOption(std::string("--events ") + Fault.what());
       }
     }
@@ -307,7 +307,7 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
 
   // The whole run, platform included, on one thread with room for the deepest nesting.
   support::RunWithStack(LauncherStackBytes, [&] {
-    platform::headless::THeadlessPlatform Platform(std::move(Options), Out);
+    backends::headless::THeadlessPlatform Platform(std::move(Options), Out);
     main::RunLauncher(Platform);
     Platform.Transcript().WriteEnd(Platform.Loop().EndReason());
     for (const std::string& Warning : Platform.Warnings())

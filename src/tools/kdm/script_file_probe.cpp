@@ -10,8 +10,8 @@ namespace {
 
 constexpr char ScriptDrive = 'D';
 
-platform::posix::TDriveTable ScriptFolderDrive(const std::filesystem::path& ScriptPath) {
-  platform::posix::TDriveTable Drives;
+backends::posix::TDriveTable ScriptFolderDrive(const std::filesystem::path& ScriptPath) {
+  backends::posix::TDriveTable Drives;
   std::filesystem::path Folder = std::filesystem::absolute(ScriptPath).parent_path();
   Drives.Add(ScriptDrive, Folder, platform::TDriveKind::Fixed);
   return Drives;

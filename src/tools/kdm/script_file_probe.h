@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix/posix_file_system.h"
+#include "backends/posix/posix_file_system.h"
 
 namespace launcher::tools {
 
@@ -19,7 +19,7 @@ class TScriptFileProbe {
   std::optional<std::string> Problem(const std::string& FileName);
 
  private:
-  platform::posix::TPosixFileSystem FFiles;
+  backends::posix::TPosixFileSystem FFiles;
   std::string FScriptFileName;  // the script as the launcher names it, on its own drive
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/posix_file_system.h"
 #include "pictures/picture_file.h"
-#include "platform/posix/posix_file_system.h"
 #include "shapes/region_data.h"
 #include "shapes/region_payload.h"
 #include "tools/kdm/host_files.h"
@@ -28,7 +28,7 @@ class EShapeFailed : public std::runtime_error {
 // within the limit of files read whole (the record's own length field holds more).
 constexpr std::size_t RecordOverhead = 5;
 constexpr std::size_t MaxRecordRects =
-    (static_cast<std::size_t>(platform::posix::TPosixFileSystem::MaxFileSize) - RecordOverhead -
+    (static_cast<std::size_t>(backends::posix::TPosixFileSystem::MaxFileSize) - RecordOverhead -
      shapes::RegionHeaderSize) /
     shapes::RegionRectSize;
 

@@ -1,0 +1,212 @@
+#include "backends/gtk/gtk_application.h"
+#include "backends/gtk/toolkit_start.h"
+#include "platform/named_mutex.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "backends/gtk/gtk_message_boxes.h"
+#include "backends/gtk/gtk_timer.h"
+#include "platform/failure_text.h"
+#include "support/cp1252.h"
+
+namespace launcher::backends::gtk {
+
+namespace {
+
+// Timers come after input and redrawing (GDK redraws at G_PRIORITY_HIGH_IDLE + 20).
+constexpr int TimerPriority = G_PRIORITY_DEFAULT_IDLE;
+// How long ProcessMessages waits when nothing was pending.
+constexpr guint IdleWaitMilliseconds = 1;
+
+gboolean StopWaiting(gpointer /*Data*/) { return G_SOURCE_REMOVE; }
+
+}  // namespace
+
+// The event source of the timers: a GSource followed by the application it serves.
+struct TGtkApplication::TTimerSource {
+  GSource Source;
+  TGtkApplication* Application;
+};
+
+TGtkApplication::TGtkApplication(std::string ExeName, std::vector<std::string> Arguments)
+    : FExeName(std::move(ExeName)), FArguments(std::move(Arguments)) {
+  // A constant table that GLib reads for as long as the source lives.
+  static const GSourceFuncs TimerFuncs = {&PrepareTimers, &CheckTimers, &DispatchTimers,
+                                          nullptr,        nullptr,      nullptr};
+  FTimerSource = g_source_new(const_cast<GSourceFuncs*>(&TimerFuncs), sizeof(TTimerSource));
+  reinterpret_cast<TTimerSource*>(FTimerSource)->Application = this;
+  g_source_set_priority(FTimerSource, TimerPriority);
+  // A handler that runs a nested loop lets the other timers fire, and its own one.
+  g_source_set_can_recurse(FTimerSource, TRUE);
+  g_source_set_name(FTimerSource, "launcher timers");
+  g_source_attach(FTimerSource, nullptr);
+}
+
+TGtkApplication::~TGtkApplication() {
+  RunDeferredReleases();
+  g_source_destroy(FTimerSource);
+  g_source_unref(FTimerSource);
+}
+
+void TGtkApplication::SetTitle(const std::string& Title) {
+  FTitle = Title;
+  // GLib takes the name once per process and warns at a second call; until it is set, it
+  // hands out the program's name itself.
+  if (g_get_application_name() == g_get_prgname()) {
+    g_set_application_name(support::Cp1252ToUtf8(Title).c_str());
+  }
+  if (FTitleListener) FTitleListener();
+}
+
+std::unique_ptr<platform::TTimer> TGtkApplication::CreateTimer() {
+  return std::make_unique<TGtkTimer>(*this);
+}
+
+void TGtkApplication::Register(TGtkTimer& Timer) {
+  Timer.FId = FNextTimerId++;
+  Timer.FDue = g_get_monotonic_time() + std::int64_t{Timer.Interval()} * 1000;
+  FTimers[Timer.FId] = &Timer;
+  Requeue(Timer);
+}
+
+void TGtkApplication::Unregister(TGtkTimer& Timer) {
+  if (Timer.FQueued) FArmed.erase({Timer.FQueuedDue, Timer.FId});
+  FTimers.erase(Timer.FId);
+}
+
+void TGtkApplication::Requeue(TGtkTimer& Timer) {
+  if (Timer.FQueued) FArmed.erase({Timer.FQueuedDue, Timer.FId});
+  Timer.FQueued = Timer.Armed();
+  if (!Timer.FQueued) return;
+  Timer.FQueuedDue = Timer.FDue;
+  // No wake-up is needed: the loop is never asleep while code of its own thread runs, and it
+  // asks the source for the next due time before it sleeps again.
+  FArmed.insert({Timer.FDue, Timer.FId});
+}
+
+std::optional<std::int64_t> TGtkApplication::NextDue() const {
+  if (FArmed.empty()) return std::nullopt;
+  const std::int64_t Due = FArmed.begin()->first;
+  if (FHorizon && Due > *FHorizon) return std::nullopt;
+  return Due;
+}
+
+bool TGtkApplication::TimerReady() const {
+  const std::optional<std::int64_t> Due = NextDue();
+  return Due && *Due <= g_get_monotonic_time();
+}
+
+gboolean TGtkApplication::PrepareTimers(GSource* Source, gint* Timeout) {
+  const TGtkApplication& Self = *reinterpret_cast<TTimerSource*>(Source)->Application;
+  *Timeout = -1;
+  const std::optional<std::int64_t> Due = Self.NextDue();
+  if (!Due) return FALSE;
+  const std::int64_t Left = *Due - g_get_monotonic_time();
+  if (Left <= 0) {
+    *Timeout = 0;
+    return TRUE;
+  }
+  // Rounded up: waking before the time only to wait again costs a pass of the loop.
+  const std::int64_t Milliseconds = (Left + 999) / 1000;
+  *Timeout =
+      static_cast<gint>(std::min<std::int64_t>(Milliseconds, std::numeric_limits<gint>::max()));
+  return FALSE;
+}
+
+gboolean TGtkApplication::CheckTimers(GSource* Source) {
+  return reinterpret_cast<TTimerSource*>(Source)->Application->TimerReady() ? TRUE : FALSE;
+}
+
+gboolean TGtkApplication::DispatchTimers(GSource* Source, GSourceFunc /*Callback*/,
+                                         gpointer /*Data*/) {
+  TGtkApplication& Self = *reinterpret_cast<TTimerSource*>(Source)->Application;
+  if (Self.TimerReady()) Self.FireFirstDue();
+  return G_SOURCE_CONTINUE;
+}
+
+void TGtkApplication::FireFirstDue() {
+  TGtkTimer* First = FTimers.at(FArmed.begin()->second);
+  // The next tick counts from now: ticks missed while the loop was busy are not made up.
+  First->FDue = g_get_monotonic_time() + std::int64_t{First->Interval()} * 1000;
+  Requeue(*First);
+  // The handler may destroy its own timer: run a copy.
+  const std::function<void()> Handler = First->FHandler;
+  RunHandler(Handler);
+}
+
+void TGtkApplication::DeferRelease(std::function<void()> Release) {
+  FDeferred.push_back(std::move(Release));
+}
+
+void TGtkApplication::RunDeferredReleases() {
+  while (!FDeferred.empty()) {
+    std::vector<std::function<void()>> Waiting;
+    Waiting.swap(FDeferred);
+    for (auto& Release : Waiting) Release();
+  }
+}
+
+void TGtkApplication::RunHandler(const std::function<void()>& Handler) {
+  ++FDispatchDepth;
+  // A nested loop inside the handler (a message box, a drag) fires every due timer.
+  const std::optional<std::int64_t> Horizon = FHorizon;
+  FHorizon.reset();
+  std::optional<std::string> Failure;
+  try {
+    Handler();
+  } catch (...) {
+    Failure = platform::CurrentFailureText();
+  }
+  // The report is a nested loop of its own; it runs outside the catch, inside the handler.
+  if (Failure) Report(*Failure);
+  FHorizon = Horizon;
+  --FDispatchDepth;
+  // Only the outermost handler frees what was released: a nested loop runs inside a handler
+  // whose objects may still be in use.
+  if (FDispatchDepth == 0) RunDeferredReleases();
+}
+
+void TGtkApplication::Run() {
+  // The loop's timers run from the moment they are armed: the start sequence's wait goes on
+  // while the toolkit connects to the display.
+  if (!StartToolkit()) throw platform::ESystemError("Cannot open the display");
+  while (!FTerminated) g_main_context_iteration(nullptr, TRUE);
+}
+
+void TGtkApplication::RunWhile(const std::function<bool()>& KeepGoing) {
+  while (!FTerminated && KeepGoing()) g_main_context_iteration(nullptr, TRUE);
+}
+
+void TGtkApplication::ProcessMessages() {
+  if (FTerminated) return;
+  const std::optional<std::int64_t> Horizon = FHorizon;
+  FHorizon = g_get_monotonic_time();
+  bool Dispatched = false;
+  while (!FTerminated && g_main_context_iteration(nullptr, FALSE)) Dispatched = true;
+  FHorizon = Horizon;
+  if (Dispatched || FTerminated) return;
+  // Nothing was pending: sleep until something happens, a millisecond at most.
+  const guint Wake =
+      g_timeout_add_full(G_PRIORITY_HIGH, IdleWaitMilliseconds, &StopWaiting, nullptr, nullptr);
+  GSource* WakeSource = g_main_context_find_source_by_id(nullptr, Wake);
+  g_source_ref(WakeSource);
+  g_main_context_iteration(nullptr, TRUE);
+  if (!g_source_is_destroyed(WakeSource)) g_source_destroy(WakeSource);
+  g_source_unref(WakeSource);
+}
+
+void TGtkApplication::Terminate() {
+  FTerminated = true;
+  g_main_context_wakeup(nullptr);
+}
+
+void TGtkApplication::MainFormClosed() { Terminate(); }
+
+void TGtkApplication::Report(const std::string& Text) {
+  ShowMessageDialog(*this, platform::TMessageKind::Error, FTitle, Text,
+                    platform::TMessageButtons::OK);
+}
+
+}  // namespace launcher::backends::gtk

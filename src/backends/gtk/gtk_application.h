@@ -1,0 +1,111 @@
+#pragma once
+
+#include <glib.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/application.h"
+
+namespace launcher::backends::gtk {
+
+class TGtkTimer;
+
+// The message loop on GLib's default main context, where GTK delivers its events.
+//
+// Timers share one event source of their own, which fires one due timer a dispatch, the one
+// due first (ties go to the older timer). It runs below input and redrawing, as a desktop
+// message queue hands out timer messages only when nothing else waits, so that a timer that
+// is always due cannot starve the screen. A timer is armed again for its next tick before its
+// handler runs: a handler that runs a nested loop sees its own timer fire again inside it,
+// each time one interval later, as a timer of the desktop class library does when its handler
+// processes messages.
+//
+// Every event handler of this backend (timers, window input, the positions of a system move)
+// runs through RunHandler: a failure that escapes it is shown by the top-level error report,
+// and the releases deferred meanwhile run once the outermost handler has returned.
+class TGtkApplication final : public platform::TApplication {
+ public:
+  // ExeName: the program's own path in Windows form; Arguments: its command-line arguments
+  // after the program name, in the core's 8-bit text. GTK must be initialised.
+  TGtkApplication(std::string ExeName, std::vector<std::string> Arguments);
+  // Runs the releases that are still waiting.
+  ~TGtkApplication() override;
+
+  TGtkApplication(const TGtkApplication&) = delete;
+  TGtkApplication& operator=(const TGtkApplication&) = delete;
+
+  std::string Title() const override { return FTitle; }
+  void SetTitle(const std::string& Title) override;
+  std::string ExeName() const override { return FExeName; }
+  std::vector<std::string> Arguments() const override { return FArguments; }
+  std::unique_ptr<platform::TTimer> CreateTimer() override;
+
+  // Starts the toolkit when it has not started yet, then runs the loop. Throws ESystemError
+  // when no display can be opened.
+  void Run() override;
+  // Dispatches what is pending, the timers due when it was called but none that fall due while
+  // it runs; when nothing was pending, waits up to a millisecond for something to happen, so
+  // that a loop waiting for time to pass does not keep a processor busy.
+  void ProcessMessages() override;
+  void Terminate() override;
+  bool Terminated() const override { return FTerminated; }
+  void DeferRelease(std::function<void()> Release) override;
+  void MainFormClosed() override;
+
+  // Runs the releases that are waiting.
+  void RunDeferredReleases();
+  // Runs an event handler: a failure that escapes it is reported, and once the outermost
+  // handler has returned the deferred releases run. The object whose event it was may be gone
+  // when it returns.
+  void RunHandler(const std::function<void()>& Handler);
+  // A nested loop: waits for and dispatches events while KeepGoing holds and the application
+  // has not been terminated.
+  void RunWhile(const std::function<bool()>& KeepGoing);
+  // Shows a failure that escaped an event handler: an error box with the title as caption.
+  void Report(const std::string& Text);
+  // Listener runs after each change of the title; an empty one removes it.
+  void SetTitleListener(std::function<void()> Listener) { FTitleListener = std::move(Listener); }
+
+ private:
+  friend class TGtkTimer;
+  struct TTimerSource;
+
+  static gboolean PrepareTimers(GSource* Source, gint* Timeout);
+  static gboolean CheckTimers(GSource* Source);
+  static gboolean DispatchTimers(GSource* Source, GSourceFunc Callback, gpointer Data);
+
+  void Register(TGtkTimer& Timer);
+  void Unregister(TGtkTimer& Timer);
+  // Puts the timer in the queue of armed timers at its due time, or takes it out.
+  void Requeue(TGtkTimer& Timer);
+  // The due time of the first armed timer that may fire now or later in this pass; none when
+  // no timer can.
+  std::optional<std::int64_t> NextDue() const;
+  bool TimerReady() const;
+  void FireFirstDue();
+
+  std::string FTitle;
+  std::string FExeName;
+  std::vector<std::string> FArguments;
+  bool FTerminated = false;
+  std::function<void()> FTitleListener;
+  std::vector<std::function<void()>> FDeferred;
+  int FDispatchDepth = 0;  // handlers running, nested loops included
+  // While ProcessMessages dispatches, timers due after this moment wait for the next pass.
+  std::optional<std::int64_t> FHorizon;
+  std::uint64_t FNextTimerId = 0;
+  std::map<std::uint64_t, TGtkTimer*> FTimers;  // by creation order
+  // The armed timers by due time (microseconds of the monotonic clock), ties by creation order.
+  std::set<std::pair<std::int64_t, std::uint64_t>> FArmed;
+  GSource* FTimerSource = nullptr;
+};
+
+}  // namespace launcher::backends::gtk

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backends/gtk/gtk_application.h"
+#include "backends/gtk/gtk_desktop.h"
+#include "backends/gtk/gtk_message_boxes.h"
+#include "backends/gtk/sdl_sound_player.h"
+#include "backends/linux/flock_mutex.h"
+#include "backends/linux/linux_shell.h"
+#include "backends/linux/monotonic_ticks.h"
+#include "backends/posix/ini_file_store.h"
+#include "backends/posix/posix_file_system.h"
+#include "platform/platform.h"
+
+namespace launcher::backends::gtk {
+
+// The Linux desktop: drives from the mount table, the GTK loop, windows and message boxes, the
+// storage file in the user's configuration folder, the identity lock, the shell and the wave
+// channel. GTK must be initialised before it is made.
+class TGtkPlatform final : public platform::TPlatform {
+ public:
+  // HostArguments: the program's command-line arguments as the system gave them.
+  explicit TGtkPlatform(const std::vector<std::string>& HostArguments);
+  // The core's released objects still hold windows and timers of this platform: they go first.
+  ~TGtkPlatform() override;
+
+  TGtkPlatform(const TGtkPlatform&) = delete;
+  TGtkPlatform& operator=(const TGtkPlatform&) = delete;
+
+  platform::TApplication& Application() override { return FApplication; }
+  platform::TMessageBoxes& MessageBoxes() override { return FMessageBoxes; }
+  platform::TFileSystem& Files() override { return FFiles; }
+  platform::TProfileStore& Profile() override { return FProfile; }
+  platform::TTickSource& Ticks() override { return FTicks; }
+  platform::TTraceSink& Trace() override { return FTrace; }
+  platform::TDesktop& Desktop() override { return FDesktop; }
+  platform::TShell& Shell() override { return FShell; }
+  platform::TSoundPlayer& Sound() override { return FSound; }
+  platform::TMutexFactory& Mutexes() override { return FMutexes; }
+
+ private:
+  struct TStartUp;
+  TGtkPlatform(const TStartUp& StartUp, const std::vector<std::string>& HostArguments);
+
+  posix::TPosixFileSystem FFiles;
+  TGtkApplication FApplication;
+  TGtkMessageBoxes FMessageBoxes;
+  backends::posix::TIniFileStore FProfile;
+  linux_system::TMonotonicTicks FTicks;
+  platform::TTraceSink FTrace;  // desktop runs keep no transcript
+  TGtkDesktop FDesktop;
+  linux_system::TLinuxShell FShell;
+  TSdlSoundPlayer FSound;
+  linux_system::TFlockMutexFactory FMutexes;
+};
+
+}  // namespace launcher::backends::gtk

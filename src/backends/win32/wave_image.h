@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace launcher::backends::win32 {
+
+// A copy of a RIFF wave image that the system's player can be handed without reading past
+// its end. The player takes a memory image without its length and trusts the sizes written in
+// it, so a damaged or cut-short file would make it read whatever memory follows. In the copy
+// the RIFF size and every chunk size stay within the image (a cut-short last chunk, usually
+// the samples, keeps what is there).
+//
+// Nothing when the image is no RIFF WAVE, lacks a "fmt " chunk followed by a "data" chunk
+// (the player looks for them in that order, and would search on past the end for a missing
+// one), or has a format shorter than its own fields say.
+std::optional<std::vector<std::uint8_t>> BoundedWaveCopy(std::span<const std::uint8_t> Wave);
+
+}  // namespace launcher::backends::win32

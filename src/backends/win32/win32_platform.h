@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backends/win32/com_apartment.h"
+#include "backends/win32/win32_application.h"
+#include "backends/win32/win32_desktop.h"
+#include "backends/win32/win32_file_system.h"
+#include "backends/win32/win32_message_boxes.h"
+#include "backends/win32/win32_mutexes.h"
+#include "backends/win32/win32_profile_store.h"
+#include "backends/win32/win32_shell.h"
+#include "backends/win32/win32_sound_player.h"
+#include "backends/win32/win32_ticks.h"
+#include "platform/platform.h"
+
+namespace launcher::backends::win32 {
+
+// Windows itself: every service of the launcher is the Win32 one of its name, paths are the
+// system's own, the storage file is the profile file Zelk_Run.ini of the Windows folder.
+class TWin32Platform final : public platform::TPlatform {
+ public:
+  // Arguments: the command-line arguments after the program name, as the C runtime split them.
+  explicit TWin32Platform(std::vector<std::string> Arguments);
+  // The core's released objects still hold windows and timers of this platform: they go first.
+  ~TWin32Platform() override;
+
+  TWin32Platform(const TWin32Platform&) = delete;
+  TWin32Platform& operator=(const TWin32Platform&) = delete;
+
+  platform::TApplication& Application() override { return FApplication; }
+  platform::TMessageBoxes& MessageBoxes() override { return FMessageBoxes; }
+  platform::TFileSystem& Files() override { return FFiles; }
+  platform::TProfileStore& Profile() override { return FProfile; }
+  platform::TTickSource& Ticks() override { return FTicks; }
+  platform::TTraceSink& Trace() override { return FTrace; }
+  platform::TDesktop& Desktop() override { return FDesktop; }
+  platform::TShell& Shell() override { return FShell; }
+  platform::TSoundPlayer& Sound() override { return FSound; }
+  platform::TMutexFactory& Mutexes() override { return FMutexes; }
+
+ private:
+  // First in, last out: the shell's link objects and the picture decoder need COM while any
+  // other service lives.
+  TComApartment FCom;
+  TWin32FileSystem FFiles;
+  TWin32Application FApplication;
+  TWin32MessageBoxes FMessageBoxes;
+  TWin32ProfileStore FProfile;
+  TWin32Ticks FTicks;
+  platform::TTraceSink FTrace;  // desktop runs keep no transcript
+  TWin32Desktop FDesktop;
+  TWin32Shell FShell;
+  TWin32SoundPlayer FSound;
+  TWin32MutexFactory FMutexes;
+};
+
+}  // namespace launcher::backends::win32

@@ -1,0 +1,774 @@
+// The Win32 system services under the real system (wine in the Windows build's test runs): the
+// storage file in the Windows folder, named mutexes between threads and processes, drives,
+// files and folders, the shell's folders and shortcuts, and wave playback.
+
+// clang-format off
+#include "backends/win32/windows_api.h"
+#include <objbase.h>
+#include <shlobj.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/win32/com_apartment.h"
+#include "backends/win32/com_pointer.h"
+#include "backends/win32/owned_handle.h"
+#include "backends/win32/wave_image.h"
+#include "backends/win32/win32_file_system.h"
+#include "backends/win32/win32_mutexes.h"
+#include "backends/win32/win32_profile_store.h"
+#include "backends/win32/win32_shell.h"
+#include "backends/win32/win32_sound_player.h"
+
+namespace launcher::backends::win32::testing {
+namespace {
+
+// A name no other test run uses at the same time: tests of one build may run in parallel.
+std::string UniqueName(const std::string& Stem) {
+  return Stem + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+}
+
+std::string WindowsFolder() {
+  char Buffer[MAX_PATH] = {};
+  GetWindowsDirectoryA(Buffer, MAX_PATH);
+  return Buffer;
+}
+
+std::string ReadHostFile(const std::string& Path) {
+  std::ifstream File(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(File), {});
+}
+
+void WriteHostFile(const std::string& Path, const std::string& Content) {
+  std::ofstream File(Path, std::ios::binary);
+  File << Content;
+}
+
+// A new folder in the temporary folder, removed with everything in it at the end.
+class TTempFolder {
+ public:
+  TTempFolder() {
+    char Temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, Temp);
+    FPath = std::string(Temp) + UniqueName("win32-system-test");
+    CreateDirectoryA(FPath.c_str(), nullptr);
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  ~TTempFolder() { RemoveTree(FPath); }
+
+  const std::string& Path() const { return FPath; }
+  std::string operator/(const std::string& Name) const { return FPath + "\\" + Name; }
+
+ private:
+  static void RemoveTree(const std::string& Folder) {
+    WIN32_FIND_DATAA Data{};
+    const HANDLE Search = FindFirstFileA((Folder + "\\*").c_str(), &Data);
+    if (Search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::string Name = Data.cFileName;
+        if (Name == "." || Name == "..") continue;
+        const std::string Path = Folder + "\\" + Name;
+        if ((Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+          RemoveTree(Path);
+        } else {
+          DeleteFileA(Path.c_str());
+        }
+      } while (FindNextFileA(Search, &Data));
+      FindClose(Search);
+    }
+    RemoveDirectoryA(Folder.c_str());
+  }
+
+  std::string FPath;
+};
+
+// This test program started again with the given arguments (a filter for one disabled test),
+// its report sent nowhere, as it would mix with this one's. Ended at the latest with the object.
+class TChildProcess {
+ public:
+  explicit TChildProcess(const std::string& Arguments) {
+    char Program[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, Program, MAX_PATH);
+    std::string CommandLine = std::string("\"") + Program + "\" " + Arguments;
+    SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const TOwnedHandle Nowhere(
+        CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &Inherited, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOA Startup{};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdOutput = Nowhere.Get();
+    Startup.hStdError = Nowhere.Get();
+    PROCESS_INFORMATION Child{};
+    if (CreateProcessA(Program, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &Startup, &Child)) {
+      FProcess = TOwnedHandle(Child.hProcess);
+      CloseHandle(Child.hThread);
+    }
+    EXPECT_TRUE(FProcess.Valid()) << "the child could not be started";
+  }
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  ~TChildProcess() {
+    if (FProcess.Valid() && WaitForSingleObject(FProcess.Get(), 0) == WAIT_TIMEOUT) Kill();
+  }
+
+  HANDLE Process() const { return FProcess.Get(); }
+  void Kill() {
+    TerminateProcess(FProcess.Get(), 1);
+    WaitForSingleObject(FProcess.Get(), INFINITE);
+  }
+  // Its exit status once it ends; 259 (still running) should it not end within a minute.
+  DWORD Wait() {
+    DWORD Status = STILL_ACTIVE;
+    if (WaitForSingleObject(FProcess.Get(), 60000) == WAIT_OBJECT_0) {
+      GetExitCodeProcess(FProcess.Get(), &Status);
+    }
+    return Status;
+  }
+
+ private:
+  TOwnedHandle FProcess;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The storage file
+
+class Win32ProfileStoreTest : public ::testing::Test {
+ protected:
+  // The system rewrites the whole file on each write without a lock between processes: the
+  // tests of parallel runs take turns, so that none loses another's lines.
+  Win32ProfileStoreTest() { WaitForSingleObject(FTurn.Get(), INFINITE); }
+  // The section goes again, so the Windows folder's file keeps nothing of the test.
+  ~Win32ProfileStoreTest() override {
+    WritePrivateProfileStringA(FSection.c_str(), nullptr, nullptr, TWin32ProfileStore::FileName);
+    ReleaseMutex(FTurn.Get());
+  }
+
+  const TOwnedHandle FTurn{CreateMutexA(nullptr, FALSE, "win32-system-test-profile")};
+
+  TWin32ProfileStore FStore;
+  const std::string FSection = UniqueName("Test");
+};
+
+TEST_F(Win32ProfileStoreTest, LandsInTheWindowsFolderAndReadsBack) {
+  ASSERT_TRUE(FStore.WriteString(FSection, "Score", "5"));
+  EXPECT_EQ(FStore.ReadString(FSection, "Score"), "5");
+  // Names compare without regard to case; the key keeps the case it was written with.
+  EXPECT_EQ(FStore.ReadString(FSection, "SCORE"), "5");
+  ASSERT_TRUE(FStore.WriteString(FSection, "SCORE", "6"));
+  EXPECT_EQ(FStore.ReadString(FSection, "score"), "6");
+
+  // On the disk at once, where other launchers read it.
+  const std::string File = ReadHostFile(WindowsFolder() + "\\Zelk_Run.ini");
+  EXPECT_NE(File.find("[" + FSection + "]"), std::string::npos) << File;
+  EXPECT_NE(File.find("Score=6"), std::string::npos) << File;
+}
+
+TEST_F(Win32ProfileStoreTest, TellsAMissingKeyFromAnEmptyValue) {
+  EXPECT_EQ(FStore.ReadString(FSection, "Absent"), std::nullopt);
+  ASSERT_TRUE(FStore.WriteString(FSection, "Empty", ""));
+  EXPECT_EQ(FStore.ReadString(FSection, "Empty"), "");
+  EXPECT_EQ(FStore.ReadString(FSection, "Absent"), std::nullopt);
+  EXPECT_EQ(FStore.ReadString(UniqueName("NoSuchSection"), "Empty"), std::nullopt);
+  // A value that happens to read like the default used to tell them apart.
+  ASSERT_TRUE(FStore.WriteString(FSection, "Odd", "\x01missing"));
+  EXPECT_EQ(FStore.ReadString(FSection, "Odd"), "\x01missing");
+}
+
+TEST_F(Win32ProfileStoreTest, ReadsValuesOfEveryLengthTheSystemTakes) {
+  // Around the first buffer's size, where a cut value and a whole one look alike, and up to the
+  // longest text the system's profile functions take.
+  for (const std::size_t Length : {254u, 255u, 256u, 511u, 32766u}) {
+    std::string Value(Length, 'x');
+    Value.back() = 'y';
+    ASSERT_TRUE(FStore.WriteString(FSection, "Long", Value));
+    EXPECT_EQ(FStore.ReadString(FSection, "Long"), Value) << Length;
+  }
+  // Longer text is refused, not lost (nor, under wine, a crash).
+  const std::string TooLong(32767, 'z');
+  EXPECT_FALSE(FStore.WriteString(FSection, "Long", TooLong));
+  EXPECT_FALSE(FStore.WriteString(FSection, TooLong, "1"));
+  EXPECT_FALSE(FStore.WriteString(TooLong, "Long", "1"));
+  EXPECT_EQ(FStore.ReadString(FSection, "Long").value_or("").size(), 32766u);
+  EXPECT_EQ(FStore.ReadString(FSection, TooLong), std::nullopt);
+  EXPECT_EQ(FStore.ReadString(TooLong, "Long"), std::nullopt);
+}
+
+TEST_F(Win32ProfileStoreTest, RefusesWhatWouldReadBackAsOtherLines) {
+  struct TCase {
+    std::string Section, Key, Value;
+  };
+  const std::string S = FSection;
+  for (const TCase& Case : {TCase{S, "Key", "a\r\nInjected=1"}, TCase{S, "Key", "a\nInjected=1"},
+                            TCase{S, "Key", std::string("a\0b", 3)}, TCase{S, "A=B", "1"},
+                            TCase{S, "", "1"}, TCase{S, " ;Note", "1"}, TCase{S, "[X", "1"},
+                            TCase{S + "]x", "Key", "1"}, TCase{S + "\nInjected", "Key", "1"}}) {
+    EXPECT_FALSE(FStore.WriteString(Case.Section, Case.Key, Case.Value)) << Case.Key;
+  }
+  EXPECT_EQ(FStore.ReadString(S, "Injected"), std::nullopt);
+  EXPECT_EQ(FStore.ReadString(S, "Key"), std::nullopt);
+  EXPECT_EQ(FStore.ReadString(S, "A"), std::nullopt);
+}
+
+// Started by the test below as a second launcher: writes its keys into the section it is given.
+TEST(Win32ProfileWriterChild, DISABLED_WritesItsKeys) {
+  char Section[256] = {};
+  ASSERT_NE(GetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", Section, sizeof Section), 0u);
+  TWin32ProfileStore Store;
+  for (int I = 0; I < 1000; ++I) {
+    ASSERT_TRUE(Store.WriteString(Section, "B" + std::to_string(I), std::to_string(I)));
+  }
+}
+
+TEST_F(Win32ProfileStoreTest, TwoLaunchersWritingAtOnceLoseNothing) {
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", FSection.c_str());
+  TChildProcess Writer(
+      "--gtest_also_run_disabled_tests "
+      "--gtest_filter=Win32ProfileWriterChild.DISABLED_WritesItsKeys");
+  for (int I = 0; I < 1000; ++I) {
+    ASSERT_TRUE(FStore.WriteString(FSection, "A" + std::to_string(I), std::to_string(I)));
+  }
+  ASSERT_EQ(Writer.Wait(), 0u);
+  int Missing = 0;
+  for (const char* Prefix : {"A", "B"}) {
+    for (int I = 0; I < 1000; ++I) {
+      if (FStore.ReadString(FSection, Prefix + std::to_string(I)) != std::to_string(I)) ++Missing;
+    }
+  }
+  EXPECT_EQ(Missing, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named mutexes
+
+// Runs Work on a thread of its own and waits for its end.
+template <typename TWork>
+void OnAnotherThread(TWork Work) {
+  std::thread Thread(Work);
+  Thread.join();
+}
+
+TEST(Win32MutexTest, AnotherThreadsOwnershipTimesOutUntilReleased) {
+  TWin32MutexFactory Factory;
+  const std::string Name = UniqueName("QUORVANTELIXIDTEST");
+  auto Mine = Factory.Open(Name);
+
+  const TOwnedHandle Owned(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  const TOwnedHandle Release(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  platform::TMutexWait Theirs = platform::TMutexWait::Failed;
+  std::thread Owner([&] {
+    auto Mutex = Factory.Open(Name);
+    Theirs = Mutex->TryWait();
+    SetEvent(Owned.Get());
+    WaitForSingleObject(Release.Get(), INFINITE);
+    Mutex->ReleaseOwnership();
+  });
+  WaitForSingleObject(Owned.Get(), INFINITE);
+  EXPECT_EQ(Theirs, platform::TMutexWait::Obtained);
+  EXPECT_EQ(Mine->TryWait(), platform::TMutexWait::TimedOut);
+  SetEvent(Release.Get());
+  Owner.join();
+  EXPECT_EQ(Mine->TryWait(), platform::TMutexWait::Obtained);
+}
+
+TEST(Win32MutexTest, TheOwningThreadWaitsAgainAndEachObjectReleasesOnlyItsOwn) {
+  TWin32MutexFactory Factory;
+  const std::string Name = UniqueName("QUORVANTELIXIDTEST");
+  auto First = Factory.Open(Name);
+  auto Second = Factory.Open(Name);
+  ASSERT_EQ(First->TryWait(), platform::TMutexWait::Obtained);
+  EXPECT_EQ(First->TryWait(), platform::TMutexWait::Obtained);
+  EXPECT_EQ(Second->TryWait(), platform::TMutexWait::Obtained);
+
+  auto OtherThreadWait = [&] {
+    platform::TMutexWait Wait = platform::TMutexWait::Failed;
+    OnAnotherThread([&] {
+      auto Mutex = Factory.Open(Name);
+      Wait = Mutex->TryWait();
+      if (Wait == platform::TMutexWait::Obtained) Mutex->ReleaseOwnership();
+    });
+    return Wait;
+  };
+  // Releasing an object that owns nothing must not give up what another object holds.
+  Second->ReleaseOwnership();
+  Second->ReleaseOwnership();
+  EXPECT_EQ(OtherThreadWait(), platform::TMutexWait::TimedOut);
+  First->ReleaseOwnership();
+  EXPECT_EQ(OtherThreadWait(), platform::TMutexWait::TimedOut);
+  // Closing gives up every ownership the object still holds.
+  First.reset();
+  EXPECT_EQ(OtherThreadWait(), platform::TMutexWait::Obtained);
+}
+
+TEST(Win32MutexTest, AnOwnerThatEndsUnreleasedLeavesItAbandoned) {
+  TWin32MutexFactory Factory;
+  const std::string Name = UniqueName("QUORVANTELIXIDTEST");
+  std::unique_ptr<platform::TSystemMutex> Ended;
+  OnAnotherThread([&] {
+    Ended = Factory.Open(Name);
+    ASSERT_EQ(Ended->TryWait(), platform::TMutexWait::Obtained);
+  });
+  auto Mine = Factory.Open(Name);
+  EXPECT_EQ(Mine->TryWait(), platform::TMutexWait::Abandoned);
+  Mine.reset();
+  Ended.reset();  // its thread is gone: its release can no longer do anything
+}
+
+TEST(Win32MutexTest, AnEmptyNameIsPrivate) {
+  TWin32MutexFactory Factory;
+  auto First = Factory.Open("");
+  auto Second = Factory.Open("");
+  platform::TMutexWait Other = platform::TMutexWait::Failed;
+  OnAnotherThread([&] {
+    ASSERT_EQ(First->TryWait(), platform::TMutexWait::Obtained);
+    Other = Second->TryWait();
+  });
+  EXPECT_EQ(Other, platform::TMutexWait::Obtained);
+}
+
+TEST(Win32MutexTest, ANameOfAnotherKindOfObjectIsRefused) {
+  const std::string Name = UniqueName("QUORVANTELIXIDEVENT");
+  const TOwnedHandle Event(CreateEventA(nullptr, TRUE, FALSE, Name.c_str()));
+  ASSERT_TRUE(Event.Valid());
+  TWin32MutexFactory Factory;
+  try {
+    Factory.Open(Name);
+    FAIL() << "no error";
+  } catch (const platform::ESystemError& Error) {
+    EXPECT_NE(std::string(Error.what()).find(Name), std::string::npos) << Error.what();
+    EXPECT_NE(std::string(Error.what()).find("(error 6)"), std::string::npos) << Error.what();
+  }
+}
+
+// Run only as the other process of the next test: takes the mutex named in the environment,
+// says so through an event of the same name with "-owned", and waits to be killed.
+TEST(Win32MutexChild, DISABLED_OwnsTheMutexUntilKilled) {
+  char Name[256] = {};
+  ASSERT_NE(GetEnvironmentVariableA("WIN32_SYSTEM_TEST_MUTEX", Name, sizeof Name), 0u);
+  TWin32MutexFactory Factory;
+  auto Mutex = Factory.Open(Name);
+  ASSERT_EQ(Mutex->TryWait(), platform::TMutexWait::Obtained);
+  const TOwnedHandle Owned(
+      OpenEventA(EVENT_MODIFY_STATE, FALSE, (std::string(Name) + "-owned").c_str()));
+  SetEvent(Owned.Get());
+  Sleep(INFINITE);
+}
+
+TEST(Win32MutexTest, ProcessesShareNamesAndAKilledOwnerLeavesItAbandoned) {
+  const std::string Name = UniqueName("QUORVANTELIXIDPROCESS");
+  const TOwnedHandle Owned(CreateEventA(nullptr, TRUE, FALSE, (Name + "-owned").c_str()));
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_MUTEX", Name.c_str());
+  TChildProcess Owner(
+      "--gtest_also_run_disabled_tests "
+      "--gtest_filter=Win32MutexChild.DISABLED_OwnsTheMutexUntilKilled");
+  const HANDLE Either[] = {Owned.Get(), Owner.Process()};
+  ASSERT_EQ(WaitForMultipleObjects(2, Either, FALSE, 60000), WAIT_OBJECT_0) << "the child ended";
+
+  TWin32MutexFactory Factory;
+  auto Mine = Factory.Open(Name);
+  EXPECT_EQ(Mine->TryWait(), platform::TMutexWait::TimedOut);
+  EXPECT_EQ(Factory.Open(UniqueName("QUORVANTELIXIDOTHER"))->TryWait(),
+            platform::TMutexWait::Obtained);
+  Owner.Kill();
+  EXPECT_EQ(Mine->TryWait(), platform::TMutexWait::Abandoned);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drives
+
+TEST(Win32DrivesTest, KindsOfWinesDrives) {
+  TWin32FileSystem Files;
+  EXPECT_EQ(Files.DriveKind('C'), platform::TDriveKind::Fixed);
+  EXPECT_EQ(Files.DriveKind('c'), platform::TDriveKind::Fixed);
+  // wine maps Z: to the host's root folder.
+  EXPECT_NE(Files.DriveKind('Z'), platform::TDriveKind::None);
+  const DWORD Drives = GetLogicalDrives();
+  for (char Letter = 'A'; Letter <= 'Z'; ++Letter) {
+    if ((Drives & (DWORD{1} << (Letter - 'A'))) == 0) {
+      EXPECT_EQ(Files.DriveKind(Letter), platform::TDriveKind::None) << Letter;
+    }
+  }
+  for (const char NoLetter : {'@', '[', '1', '\\', '\0'}) {
+    EXPECT_EQ(Files.DriveKind(NoLetter), platform::TDriveKind::None) << static_cast<int>(NoLetter);
+  }
+}
+
+TEST(Win32DrivesTest, SilencingKeepsTheOtherErrorModeFlagsAndRestoresTheWholeMode) {
+  const UINT Before = GetErrorMode();
+  SetErrorMode(SEM_NOGPFAULTERRORBOX);
+  TWin32FileSystem Files;
+  const std::uint32_t Previous = Files.SilenceDriveErrors();
+  EXPECT_EQ(Previous, UINT{SEM_NOGPFAULTERRORBOX});
+  EXPECT_EQ(GetErrorMode(), UINT{SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS});
+  Files.RestoreDriveErrors(Previous);
+  EXPECT_EQ(GetErrorMode(), UINT{SEM_NOGPFAULTERRORBOX});
+  SetErrorMode(Before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and folders
+
+class Win32FileSystemTest : public ::testing::Test {
+ protected:
+  Win32FileSystemTest() {
+    WriteHostFile(FFolder / "a.txt", "alpha");
+    WriteHostFile(FFolder / "B.DAT", std::string("b\0\r\n\x1A\xFF", 6));
+    CreateDirectoryA((FFolder / "Sub").c_str(), nullptr);
+    WriteHostFile(FFolder / "Sub\\c.txt", "c");
+  }
+
+  TTempFolder FFolder;
+  TWin32FileSystem FFiles;
+};
+
+TEST_F(Win32FileSystemTest, FindsEveryEntryButTheDotFolders) {
+  std::vector<std::string> Names;
+  for (const platform::TFileEntry& Entry : FFiles.Find(FFolder / "*.*")) {
+    Names.push_back(Entry.Name + (Entry.Directory ? "\\" : ""));
+  }
+  std::sort(Names.begin(), Names.end());
+  EXPECT_EQ(Names, (std::vector<std::string>{"B.DAT", "Sub\\", "a.txt"}));
+
+  const auto Texts = FFiles.Find(FFolder / "*.TXT");
+  ASSERT_EQ(Texts.size(), 1u);
+  EXPECT_EQ(Texts[0].Name, "a.txt");
+  const auto One = FFiles.Find(FFolder / "sub");
+  ASSERT_EQ(One.size(), 1u);
+  EXPECT_EQ(One[0].Name, "Sub");
+  EXPECT_TRUE(One[0].Directory);
+
+  EXPECT_TRUE(FFiles.Find(FFolder / "Missing\\*.*").empty());
+  EXPECT_TRUE(FFiles.Find(FFolder / "Sub\\").empty());
+  EXPECT_TRUE(FFiles.Find("").empty());
+  EXPECT_TRUE(FFiles.Find(FFolder / std::string("a.txt\0x", 7)).empty());
+}
+
+TEST_F(Win32FileSystemTest, FileExistsOnlyForFiles) {
+  EXPECT_TRUE(FFiles.FileExists(FFolder / "a.txt"));
+  EXPECT_TRUE(FFiles.FileExists(FFolder / "A.TXT"));
+  EXPECT_TRUE(FFiles.FileExists(FFolder / "Sub\\..\\a.txt"));
+  EXPECT_FALSE(FFiles.FileExists(FFolder / "Sub"));
+  EXPECT_FALSE(FFiles.FileExists(FFolder / "missing.txt"));
+  EXPECT_FALSE(FFiles.FileExists(FFolder / "*.txt"));
+  EXPECT_FALSE(FFiles.FileExists(FFolder / "a.tx?"));
+  EXPECT_FALSE(FFiles.FileExists(""));
+  // The system would read the name only up to the NUL: a.txt is not what it names.
+  EXPECT_FALSE(FFiles.FileExists(FFolder / std::string("a.txt\0.exe", 10)));
+}
+
+TEST_F(Win32FileSystemTest, ReadsWholeFilesAndNamesTheOnesItCannot) {
+  EXPECT_EQ(FFiles.ReadFile(FFolder / "a.txt"), "alpha");
+  EXPECT_EQ(FFiles.ReadFile(FFolder / "b.dat"), std::string("b\0\r\n\x1A\xFF", 6));
+  WriteHostFile(FFolder / "empty", "");
+  EXPECT_EQ(FFiles.ReadFile(FFolder / "empty"), "");
+  for (const std::string& Path :
+       {FFolder / "missing.txt", FFolder / "Sub", std::string("NUL"), std::string("CON")}) {
+    try {
+      FFiles.ReadFile(Path);
+      ADD_FAILURE() << Path << " was read";
+    } catch (const platform::EFileError& Error) {
+      EXPECT_EQ(std::string(Error.what()), "Cannot open file \"" + Path + "\"");
+    }
+  }
+}
+
+TEST_F(Win32FileSystemTest, OpenedFilesReadAndSeekAndKeepWritersOut) {
+  auto File = FFiles.OpenRead(FFolder / "a.txt");
+  EXPECT_EQ(File->Size(), 5);
+  char Buffer[8] = {};
+  EXPECT_EQ(File->Read(Buffer, 3), 3u);
+  EXPECT_EQ(std::string(Buffer, 3), "alp");
+  EXPECT_EQ(File->Position(), 3);
+  EXPECT_EQ(File->Read(Buffer, 8), 2u);
+  EXPECT_EQ(std::string(Buffer, 2), "ha");
+  EXPECT_EQ(File->Read(Buffer, 8), 0u);
+  File->Seek(1);
+  EXPECT_EQ(File->Read(Buffer, 2), 2u);
+  EXPECT_EQ(std::string(Buffer, 2), "lp");
+  File->Seek(5);
+  EXPECT_EQ(File->Read(Buffer, 1), 0u);
+  EXPECT_THROW(File->Seek(6), platform::EFileError);
+  EXPECT_THROW(File->Seek(-1), platform::EFileError);
+
+  // Other readers are welcome; writers are not.
+  EXPECT_EQ(FFiles.ReadFile(FFolder / "a.txt"), "alpha");
+  const TOwnedHandle Writer(CreateFileA((FFolder / "a.txt").c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
+  EXPECT_FALSE(Writer.Valid());
+
+  EXPECT_THROW(FFiles.OpenRead(FFolder / "missing.txt"), platform::EFileError);
+  EXPECT_THROW(FFiles.OpenRead(FFolder / "Sub"), platform::EFileError);
+}
+
+TEST_F(Win32FileSystemTest, PositionsBeyondFourGibibytes) {
+  // A sparse file: the size costs no disk space.
+  constexpr std::int64_t Size = std::int64_t{5} * 1024 * 1024 * 1024;
+  {
+    const TOwnedHandle File(CreateFileA((FFolder / "big.bin").c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(File.Valid());
+    LARGE_INTEGER Where{};
+    Where.QuadPart = Size - 4;
+    ASSERT_TRUE(SetFilePointerEx(File.Get(), Where, nullptr, FILE_BEGIN));
+    DWORD Written = 0;
+    ASSERT_TRUE(WriteFile(File.Get(), "tail", 4, &Written, nullptr));
+  }
+  auto File = FFiles.OpenRead(FFolder / "big.bin");
+  EXPECT_EQ(File->Size(), Size);
+  File->Seek(Size - 4);
+  char Buffer[8] = {};
+  EXPECT_EQ(File->Read(Buffer, 8), 4u);
+  EXPECT_EQ(std::string(Buffer, 4), "tail");
+  EXPECT_EQ(File->Position(), Size);
+  // Too large to be read whole.
+  EXPECT_THROW(FFiles.ReadFile(FFolder / "big.bin"), platform::EFileError);
+}
+
+TEST_F(Win32FileSystemTest, FolderKeysTellFoldersApartWhateverTheSpelling) {
+  const auto Sub = FFiles.FolderKey(FFolder / "Sub");
+  ASSERT_TRUE(Sub.has_value());
+  EXPECT_EQ(FFiles.FolderKey(FFolder / "SUB\\"), Sub);
+  EXPECT_EQ(FFiles.FolderKey(FFolder / "Sub\\..\\Sub\\."), Sub);
+  const auto Parent = FFiles.FolderKey(FFolder.Path());
+  ASSERT_TRUE(Parent.has_value());
+  EXPECT_NE(Parent, Sub);
+  EXPECT_EQ(Parent->Volume, Sub->Volume);
+  EXPECT_TRUE(FFiles.FolderKey("C:\\").has_value());
+  EXPECT_EQ(FFiles.FolderKey(FFolder / "a.txt"), std::nullopt);
+  EXPECT_EQ(FFiles.FolderKey(FFolder / "Missing"), std::nullopt);
+  EXPECT_EQ(FFiles.FolderKey(""), std::nullopt);
+}
+
+TEST_F(Win32FileSystemTest, TheCurrentDirectoryChangesOnlyToAFolderThatExists) {
+  const std::string Before = FFiles.CurrentDirectory();
+  ASSERT_FALSE(Before.empty());
+  ASSERT_TRUE(FFiles.SetCurrentDirectory(FFolder / "Sub"));
+  EXPECT_EQ(FFiles.CurrentDirectory(), FFolder / "Sub");
+  EXPECT_TRUE(FFiles.FileExists("c.txt"));  // relative paths start there
+  EXPECT_FALSE(FFiles.SetCurrentDirectory(FFolder / "Missing"));
+  EXPECT_FALSE(FFiles.SetCurrentDirectory(FFolder / "a.txt"));
+  EXPECT_FALSE(FFiles.SetCurrentDirectory(""));
+  EXPECT_EQ(FFiles.CurrentDirectory(), FFolder / "Sub");
+  ASSERT_TRUE(FFiles.SetCurrentDirectory(Before));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shell
+
+TEST(Win32ShellTest, SpecialFoldersAreTheSystemsFolders) {
+  TWin32Shell Shell;
+  EXPECT_EQ(Shell.SpecialFolder(0), WindowsFolder());
+  // The folders the launcher asks for, and the ones the system answers itself.
+  for (const int Id : {0, 1, 2, 7, 8, 11, 14, 15}) {
+    const std::string Folder = Shell.SpecialFolder(static_cast<std::uint8_t>(Id));
+    const DWORD Attributes = GetFileAttributesA(Folder.c_str());
+    EXPECT_TRUE(Attributes != INVALID_FILE_ATTRIBUTES &&
+                (Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        << Id << ": " << Folder;
+  }
+  EXPECT_EQ(Shell.SpecialFolder(16), "");
+  EXPECT_EQ(Shell.SpecialFolder(255), "");
+}
+
+TEST(Win32ShellTest, OpeningAMissingFileFails) {
+  TWin32Shell Shell;
+  platform::TShellRequest Request;
+  Request.File = "C:\\no such folder\\no such program.exe";
+  EXPECT_LE(Shell.Open(Request), 32);
+  Request.Verb.clear();
+  Request.Directory = "C:\\";
+  Request.Show = platform::TShowMode::Hidden;
+  EXPECT_LE(Shell.Open(Request), 32);
+}
+
+class Win32ShortcutTest : public ::testing::Test {
+ protected:
+  Win32ShortcutTest() { WriteHostFile(FTarget, "program"); }
+
+  // A shortcut made by the shell's own link object.
+  void SaveShortcut(const std::string& Path) {
+    TComPointer<IShellLinkA> Link;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IShellLinkA, Link.ReceiveVoid()));
+    ASSERT_HRESULT_SUCCEEDED(Link->SetPath(FTarget.c_str()));
+    ASSERT_HRESULT_SUCCEEDED(Link->SetArguments(FArguments.c_str()));
+    ASSERT_HRESULT_SUCCEEDED(Link->SetWorkingDirectory(FFolder.Path().c_str()));
+    TComPointer<IPersistFile> Persist;
+    ASSERT_HRESULT_SUCCEEDED(Link->QueryInterface(IID_IPersistFile, Persist.ReceiveVoid()));
+    const std::wstring Wide(Path.begin(), Path.end());
+    ASSERT_HRESULT_SUCCEEDED(Persist->Save(Wide.c_str(), TRUE));
+  }
+
+  static std::string LongPath(const std::string& Path) {
+    char Buffer[MAX_PATH] = {};
+    const DWORD Length = GetLongPathNameA(Path.c_str(), Buffer, MAX_PATH);
+    return Length == 0 ? Path : std::string(Buffer, Length);
+  }
+
+  TComApartment FCom;
+  TTempFolder FFolder;
+  const std::string FTarget = FFolder / "Long Program Name.exe";
+  const std::string FArguments = "/x \"a b\" !!launcher drive!!";
+  TWin32Shell FShell;
+};
+
+TEST_F(Win32ShortcutTest, ReadsBackWhatTheShellSaved) {
+  const std::string Link = FFolder / "Program.lnk";
+  SaveShortcut(Link);
+  for (const bool Resolve : {false, true}) {
+    const auto Shortcut = FShell.ReadShortcut(Link, Resolve);
+    ASSERT_TRUE(Shortcut.has_value()) << Resolve;
+    EXPECT_EQ(_stricmp(LongPath(Shortcut->Target).c_str(), FTarget.c_str()), 0) << Shortcut->Target;
+    EXPECT_EQ(Shortcut->Arguments, FArguments);
+    EXPECT_EQ(Shortcut->WorkingDirectory, FFolder.Path());
+  }
+}
+
+TEST_F(Win32ShortcutTest, ResolvingFailsWhenTheTargetIsGone) {
+  const std::string Link = FFolder / "Program.lnk";
+  SaveShortcut(Link);
+  const std::string Saved = ReadHostFile(Link);
+  ASSERT_TRUE(DeleteFileA(FTarget.c_str()));
+  EXPECT_EQ(FShell.ReadShortcut(Link, true), std::nullopt);
+  // Unresolved, the stored target is still read; and the link file is left as it was.
+  const auto Shortcut = FShell.ReadShortcut(Link, false);
+  ASSERT_TRUE(Shortcut.has_value());
+  EXPECT_NE(Shortcut->Target, "");
+  EXPECT_EQ(ReadHostFile(Link), Saved);
+}
+
+TEST_F(Win32ShortcutTest, AnythingButAShortcutReadsAsNothing) {
+  const std::string Link = FFolder / "Program.lnk";
+  SaveShortcut(Link);
+  const std::string Saved = ReadHostFile(Link);
+  WriteHostFile(FFolder / "garbage.lnk", "this is not a shell link at all");
+  WriteHostFile(FFolder / "cut.lnk", Saved.substr(0, 40));
+  WriteHostFile(FFolder / "empty.lnk", "");
+  for (const std::string& Path :
+       {FFolder / "garbage.lnk", FFolder / "cut.lnk", FFolder / "empty.lnk",
+        FFolder / "missing.lnk", FFolder.Path(), std::string()}) {
+    EXPECT_EQ(FShell.ReadShortcut(Path, false), std::nullopt) << Path;
+    EXPECT_EQ(FShell.ReadShortcut(Path, true), std::nullopt) << Path;
+  }
+}
+
+TEST_F(Win32ShortcutTest, AThreadWithoutComReadsNothingAndSurvives) {
+  const std::string Link = FFolder / "Program.lnk";
+  SaveShortcut(Link);
+  bool Read = true;
+  OnAnotherThread([&] { Read = FShell.ReadShortcut(Link, false).has_value(); });
+  EXPECT_FALSE(Read);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wave playback
+
+// A RIFF wave image: the header, then the chunks as given.
+std::vector<std::uint8_t> Riff(
+    const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& Chunks,
+    std::optional<std::uint32_t> RiffSize = std::nullopt) {
+  std::vector<std::uint8_t> Body{'W', 'A', 'V', 'E'};
+  auto Put32 = [](std::vector<std::uint8_t>& To, std::uint32_t Value) {
+    for (int I = 0; I < 4; ++I) To.push_back(static_cast<std::uint8_t>(Value >> (8 * I)));
+  };
+  for (const auto& [Id, Data] : Chunks) {
+    Body.insert(Body.end(), Id.begin(), Id.end());
+    Put32(Body, static_cast<std::uint32_t>(Data.size()));
+    Body.insert(Body.end(), Data.begin(), Data.end());
+    if (Data.size() % 2 != 0) Body.push_back(0);
+  }
+  std::vector<std::uint8_t> Image{'R', 'I', 'F', 'F'};
+  Put32(Image, RiffSize.value_or(static_cast<std::uint32_t>(Body.size())));
+  Image.insert(Image.end(), Body.begin(), Body.end());
+  return Image;
+}
+
+// 8-bit mono PCM at 8000 samples a second.
+const std::vector<std::uint8_t> PcmFormat{1,    0,    1, 0, 0x40, 0x1F, 0, 0,
+                                          0x40, 0x1F, 0, 0, 1,    0,    8, 0};
+
+std::uint32_t Little32(const std::vector<std::uint8_t>& Image, std::size_t Offset) {
+  std::uint32_t Value = 0;
+  std::memcpy(&Value, Image.data() + Offset, 4);
+  return Value;
+}
+
+TEST(Win32WaveImageTest, AWholeWaveIsCopiedUnchanged) {
+  const auto Wave = Riff({{"fmt ", PcmFormat},
+                          {"LIST", std::vector<std::uint8_t>(5, 'i')},  // odd: a pad byte follows
+                          {"data", std::vector<std::uint8_t>(400, 0x80)}});
+  EXPECT_EQ(BoundedWaveCopy(Wave), Wave);
+}
+
+TEST(Win32WaveImageTest, SizesBeyondTheImageAreCutToIt) {
+  // The samples of a cut-short file: the data chunk claims more than is there.
+  auto Cut = Riff({{"fmt ", PcmFormat}, {"data", std::vector<std::uint8_t>(400, 0x80)}});
+  Cut.resize(Cut.size() - 100);
+  const auto Copy = BoundedWaveCopy(Cut);
+  ASSERT_TRUE(Copy.has_value());
+  ASSERT_EQ(Copy->size(), Cut.size());
+  EXPECT_EQ(Little32(*Copy, 4), Copy->size() - 8);
+  EXPECT_EQ(Little32(*Copy, 40), 300u);  // the data chunk's size
+  // A RIFF size far beyond the image.
+  const auto Claims = Riff({{"fmt ", PcmFormat}, {"data", {1, 2, 3, 4}}}, 0xFFFFFFF0u);
+  const auto Bounded = BoundedWaveCopy(Claims);
+  ASSERT_TRUE(Bounded.has_value());
+  EXPECT_EQ(Little32(*Bounded, 4), Claims.size() - 8);
+}
+
+TEST(Win32WaveImageTest, ImagesThePlayerWouldSearchPastTheEndAreRefused) {
+  auto ExtensibleFormat = PcmFormat;
+  ExtensibleFormat[0] = 0xFE;  // a format with extra bytes ...
+  ExtensibleFormat[1] = 0xFF;
+  ExtensibleFormat.insert(ExtensibleFormat.end(), {22, 0});  // ... 22 of them, not there
+  const std::vector<std::uint8_t> Samples(16, 0x80);
+  const std::vector<std::vector<std::uint8_t>> Refused{
+      {},
+      {'R', 'I', 'F', 'F'},
+      std::vector<std::uint8_t>(64, 0),
+      Riff({{"fmt ", PcmFormat}}),                        // no samples
+      Riff({{"data", Samples}}),                          // no format
+      Riff({{"data", Samples}, {"fmt ", PcmFormat}}),     // the samples before the format
+      Riff({{"fmt ", {1, 0, 1, 0}}, {"data", Samples}}),  // a format cut short
+      Riff({{"fmt ", ExtensibleFormat}, {"data", Samples}}),
+      Riff({{"fmt ", PcmFormat}, {"data", Samples}}, 20),  // the RIFF ends inside the format
+  };
+  for (std::size_t I = 0; I < Refused.size(); ++I) {
+    EXPECT_EQ(BoundedWaveCopy(Refused[I]), std::nullopt) << I;
+  }
+}
+
+TEST(Win32SoundPlayerTest, PlaysStopsAndShrugsOffWhatItCannotPlay) {
+  // wine in a test run usually has no sound device: playing is then silence, never an error.
+  const auto Wave = Riff({{"fmt ", PcmFormat}, {"data", std::vector<std::uint8_t>(8000, 0x80)}});
+  const std::vector<std::uint8_t> Garbage(1000, 0xA5);
+  auto Player = std::make_unique<TWin32SoundPlayer>();
+  std::vector<std::uint8_t> Image = Wave;
+  Player->Play(Image);
+  // The player plays its own copy: the caller's image may go at once.
+  Image.assign(Image.size(), 0);
+  Image.clear();
+  Player->Play(Wave);
+  Player->Play(Garbage);
+  Player->Play({});
+  Player->Stop();
+  Player->Stop();
+  Player->Play(Wave);
+  Player.reset();  // stops what plays before the copy goes
+}
+
+}  // namespace
+}  // namespace launcher::backends::win32::testing
