@@ -12,7 +12,7 @@
 #include "backends/posix/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  using namespace launcher::platform;
+  using namespace launcher::backends;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   const std::vector<std::string> Words = posix::SplitWindowsCommandLine(Text);
   for (const std::string& Word : Words) {

@@ -25,7 +25,7 @@ const std::filesystem::path& EntryFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  using namespace launcher::backends::gtk;
+  using namespace launcher::backends::linux_system;
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   WriteFuzzFile(EntryFile(), std::span<const unsigned char>(Data, Size));
   const std::optional<TDesktopEntry> FromFile = ReadDesktopEntry(EntryFile());

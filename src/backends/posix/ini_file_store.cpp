@@ -14,42 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "backends/posix/file_descriptor.h"
 #include "backends/posix/storage_lock.h"
 #include "support/profile_text.h"
 
 namespace launcher::backends::posix {
 
 namespace {
-
-class TFd {
- public:
-  TFd() = default;
-  explicit TFd(int Value) : FValue(Value) {}
-  TFd(TFd&& Other) noexcept : FValue(std::exchange(Other.FValue, -1)) {}
-  TFd& operator=(TFd&& Other) noexcept {
-    if (this != &Other) {
-      Reset();
-      FValue = std::exchange(Other.FValue, -1);
-    }
-    return *this;
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() { Reset(); }
-
-  int Get() const { return FValue; }
-  bool IsOpen() const { return FValue >= 0; }
-
-  // Closes now and reports whether the close succeeded (it may report a late write error).
-  bool Close() { return ::close(std::exchange(FValue, -1)) == 0; }
-
- private:
-  void Reset() {
-    if (FValue >= 0) ::close(std::exchange(FValue, -1));
-  }
-
-  int FValue = -1;
-};
 
 std::string LockPathOf(const std::filesystem::path& Path) { return Path.native() + ".lock"; }
 
@@ -65,7 +36,7 @@ TFileContent ReadWholeFile(const std::filesystem::path& Path) {
   TFileContent Result;
   // Without blocking, so that a FIFO in the store's place cannot hang the launcher; it is then
   // refused as not being a regular file.
-  TFd File(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  TFileDescriptor File(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!File.IsOpen()) {
     if (errno == ENOENT) Result.FStatus = TReadStatus::Missing;
     return Result;
@@ -140,12 +111,12 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& Target) {
 
 // A fresh file next to Target. Created with 0666 so a brand-new store gets the usual
 // umask-derived permissions; an existing store's mode is copied over afterwards.
-TFd CreateTemporary(const std::filesystem::path& Target, std::string& TempPath) {
+TFileDescriptor CreateTemporary(const std::filesystem::path& Target, std::string& TempPath) {
   static std::atomic<unsigned> Counter{0};
   for (int Attempt = 0; Attempt < 100; ++Attempt) {
     TempPath = (Target.parent_path() / TemporaryPrefix(Target)).native() +
                std::to_string(::getpid()) + "." + std::to_string(Counter.fetch_add(1));
-    TFd Temp(::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    TFileDescriptor Temp(::open(TempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (Temp.IsOpen()) return Temp;
     if (errno != EEXIST) break;  // a leftover of a crashed writer: try the next name
   }
@@ -154,7 +125,7 @@ TFd CreateTemporary(const std::filesystem::path& Target, std::string& TempPath) 
 }
 
 void SyncFolder(const std::filesystem::path& Target) {
-  TFd Dir(::open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFileDescriptor Dir(::open(FolderOf(Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   // Some file systems cannot sync a folder; the rename has happened either way.
   if (Dir.IsOpen()) FsyncRetrying(Dir.Get());
 }
@@ -163,7 +134,7 @@ void SyncFolder(const std::filesystem::path& Target) {
 bool ReplaceFile(const std::filesystem::path& Target, std::string_view Bytes,
                  const struct stat* Old) {
   std::string TempPath;
-  TFd Temp = CreateTemporary(Target, TempPath);
+  TFileDescriptor Temp = CreateTemporary(Target, TempPath);
   if (!Temp.IsOpen()) return false;
   if (Old != nullptr) {
     // Owner first: changing it may clear set-id bits that the mode then restores. Either may be
