@@ -44,17 +44,15 @@ struct TSpriteHit {
 // dragging sprites and resizing selected sprites by their handles.
 class TSpriteView {
  public:
-  using TMouseEvent = std::function<void(
-      TSpriteView& Sender, TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y,
-      TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor)>;
-  using TMouseMoveEvent =
-      std::function<void(TSpriteView& Sender, TShiftState Shift, std::int32_t X, std::int32_t Y,
-                         TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor)>;
+  // The sprite events carry the hit the view found; a press or release also its button, a move
+  // also the pointer's place in view coordinates.
+  using TMouseEvent =
+      std::function<void(TSpriteView& Sender, TMouseButton Button, const TSpriteHit& Hit)>;
+  using TMouseMoveEvent = std::function<void(TSpriteView& Sender, std::int32_t X, std::int32_t Y,
+                                             const TSpriteHit& Hit)>;
   using TFastMouseMoveEvent =
       std::function<void(TSpriteView& Sender, TShiftState Shift, std::int32_t X, std::int32_t Y)>;
-  using TMouseClickEvent =
-      std::function<void(TSpriteView& Sender, TShiftState Shift, TSprite* Sprite, bool HotSpot,
-                         pictures::TColour HotSpotColor)>;
+  using TMouseClickEvent = std::function<void(TSpriteView& Sender, const TSpriteHit& Hit)>;
   using TDragStartEvent =
       std::function<void(TSpriteView& Sender, TSprite& Sprite, bool& AllowDragging)>;
   using TDragEvent = std::function<void(TSpriteView& Sender, TSprite& Sprite, std::int32_t& NewLeft,
@@ -221,9 +219,7 @@ class TSpriteView {
   std::int64_t FFrameTime = 0;
 
   bool FPressed = false;
-  TSprite* FPressedSprite = nullptr;
-  bool FPressedHotSpot = false;
-  pictures::TColour FPressedHotSpotColor = 0;
+  TSpriteHit FPressedHit;  // what the left press found, as its down event named it
   std::int32_t FPressX = 0;
   std::int32_t FPressY = 0;
   std::vector<TSprite*> FDraggedSprites;

@@ -109,7 +109,8 @@ TSpriteHit TSpriteView::Hit(std::int32_t X, std::int32_t Y, THitKind Kind) const
   return SpriteAt(X, Y, Kind);
 }
 
-void TSpriteView::MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t X,
+// No listener of presses, releases or clicks reads the shift state, so their events omit it.
+void TSpriteView::MouseDown(TMouseButton Button, TShiftState /*Shift*/, std::int32_t X,
                             std::int32_t Y) {
   TSprite* HandleSprite = nullptr;
   int Handle = 0;
@@ -127,15 +128,13 @@ void TSpriteView::MouseDown(TMouseButton Button, TShiftState Shift, std::int32_t
 
   TSpriteHit Found = Hit(X, Y, THitKind::ButtonDown);
   if (OnMouseDown) {
-    OnMouseDown(*this, Button, Shift, X, Y, Found.Sprite, Found.HotSpot, Found.HotSpotColor);
+    OnMouseDown(*this, Button, Found);
     // The handler may have removed the sprite; a press on it is then a press on nothing.
     if (Found.Sprite != nullptr && !InTree(*this, Found.Sprite)) Found = TSpriteHit{};
   }
   if (Button == TMouseButton::Left) {
     FPressed = true;
-    FPressedSprite = Found.Sprite;
-    FPressedHotSpot = Found.HotSpot;
-    FPressedHotSpotColor = Found.HotSpotColor;
+    FPressedHit = Found;
     FPressX = X;
     FPressY = Y;
   }
@@ -168,18 +167,19 @@ void TSpriteView::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
 
   if (OnMouseMove) {
     const TSpriteHit Found = Hit(X, Y, THitKind::Move);
-    OnMouseMove(*this, Shift, X, Y, Found.Sprite, Found.HotSpot, Found.HotSpotColor);
+    OnMouseMove(*this, X, Y, Found);
   }
   // Handlers above may have removed the pressed sprite; ForgetSprite has then cleared it.
-  if (StartDrag && FPressedSprite != nullptr && MayBeDragged(*FPressedSprite)) {
+  if (StartDrag && FPressedHit.Sprite != nullptr && MayBeDragged(*FPressedHit.Sprite)) {
     bool AllowDragging = true;
     // A refusal is asked again on every later move while the button stays down.
-    if (OnDragStart) OnDragStart(*this, *FPressedSprite, AllowDragging);
-    if (AllowDragging && FPressedSprite != nullptr) {
+    if (OnDragStart) OnDragStart(*this, *FPressedHit.Sprite, AllowDragging);
+    if (AllowDragging && FPressedHit.Sprite != nullptr) {
+      TSprite* Pressed = FPressedHit.Sprite;
       FDraggedSprites.clear();
       FDragStartLefts.clear();
       FDragStartTops.clear();
-      if (FPressedSprite->Selected()) {
+      if (Pressed->Selected()) {
         // A child is carried by its dragged parent and is not moved on its own.
         std::vector<TSprite*> Candidates = FSelection;
         for (TSprite* Sprite : Candidates) {
@@ -189,9 +189,9 @@ void TSpriteView::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
           FDragStartTops.push_back(Sprite->Top());
         }
       } else {
-        FDraggedSprites.push_back(FPressedSprite);
-        FDragStartLefts.push_back(FPressedSprite->Left());
-        FDragStartTops.push_back(FPressedSprite->Top());
+        FDraggedSprites.push_back(Pressed);
+        FDragStartLefts.push_back(Pressed->Left());
+        FDragStartTops.push_back(Pressed->Top());
       }
       FHost.SetPointerShape(DragCursor);
     }
@@ -225,7 +225,8 @@ void TSpriteView::MouseMove(TShiftState Shift, std::int32_t X, std::int32_t Y) {
   }
 }
 
-void TSpriteView::MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) {
+void TSpriteView::MouseUp(TMouseButton Button, TShiftState /*Shift*/, std::int32_t X,
+                          std::int32_t Y) {
   // Click repeat ends with any button release.
   FRepeatTimer.reset();
   FRepeatSprite = nullptr;
@@ -241,21 +242,20 @@ void TSpriteView::MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X
   if ((OnMouseUp || OnClick) && FDraggedSprites.empty()) {
     const TSpriteHit Found = Hit(X, Y, THitKind::ButtonUp);
     if (OnMouseUp) {
-      // The release names where the press happened.
-      if (FPressed) {
-        OnMouseUp(*this, Button, Shift, X, Y, FPressedSprite, FPressedHotSpot,
-                  FPressedHotSpotColor);
-      } else {
-        OnMouseUp(*this, Button, Shift, X, Y, Found.Sprite, Found.HotSpot, Found.HotSpotColor);
-      }
+      // The release names where the press happened: a copy, which the handler keeps however
+      // it changes the press.
+      const TSpriteHit Named = FPressed ? FPressedHit : Found;
+      OnMouseUp(*this, Button, Named);
     }
     if (FPressed && Button == TMouseButton::Left && OnClick) {
-      if (Found.Sprite != FPressedSprite) {
-        OnClick(*this, Shift, nullptr, false, 0);
-      } else if (Found.HotSpot && FPressedHotSpot && Found.HotSpotColor == FPressedHotSpotColor) {
-        OnClick(*this, Shift, Found.Sprite, true, Found.HotSpotColor);
+      // A click on a hotspot needs the press and the release on the same hotspot colour.
+      if (Found.Sprite != FPressedHit.Sprite) {
+        OnClick(*this, TSpriteHit{});
+      } else if (Found.HotSpot && FPressedHit.HotSpot &&
+                 Found.HotSpotColor == FPressedHit.HotSpotColor) {
+        OnClick(*this, Found);
       } else {
-        OnClick(*this, Shift, Found.Sprite, false, 0);
+        OnClick(*this, TSpriteHit{Found.Sprite, false, 0});
       }
     }
   }
@@ -353,7 +353,7 @@ void TSpriteView::RepeatClick() {
   if (!OnClick || !FRepeatTimer) return;
   // Off during the event so that a nested loop cannot repeat inside it.
   FRepeatTimer->SetEnabled(false);
-  OnClick(*this, 0, FRepeatSprite, false, 0);
+  OnClick(*this, TSpriteHit{FRepeatSprite, false, 0});
   // A release handled inside the event has freed the timer.
   if (FRepeatTimer) FRepeatTimer->SetEnabled(true);
 }
@@ -368,12 +368,8 @@ void TSpriteView::ForgetSprite(TSprite* Sprite) {
   }
   std::erase_if(FResizeSnapshot,
                 [Sprite](const TResizeRecord& Record) { return Record.Sprite == Sprite; });
-  if (FPressedSprite == Sprite) {
-    // The press stays recorded, as a press on nothing.
-    FPressedSprite = nullptr;
-    FPressedHotSpot = false;
-    FPressedHotSpotColor = 0;
-  }
+  // The press stays recorded, as a press on nothing.
+  if (FPressedHit.Sprite == Sprite) FPressedHit = TSpriteHit{};
   if (FRepeatSprite == Sprite) {
     FRepeatTimer.reset();
     FRepeatSprite = nullptr;

@@ -66,24 +66,15 @@ TWindow::TWindow(platform::TPlatform& Platform, TWindowOwner& Owner, std::string
   FSpriteView->DragCursor = crDefault;
   FSpriteView->HandleWidth = 7;
   FSpriteView->HandleHeight = 7;
-  FSpriteView->OnClick = [this](TSpriteView&, TShiftState, TSprite* Sprite, bool HotSpot,
-                                pictures::TColour HotSpotColor) {
-    SpriteViewClick(Sprite, HotSpot, HotSpotColor);
+  FSpriteView->OnClick = [this](TSpriteView&, const TSpriteHit& Hit) { SpriteViewClick(Hit); };
+  FSpriteView->OnMouseDown = [this](TSpriteView&, TMouseButton, const TSpriteHit& Hit) {
+    SpriteViewMouseDown(Hit);
   };
-  FSpriteView->OnMouseDown = [this](TSpriteView&, TMouseButton, TShiftState, std::int32_t,
-                                    std::int32_t, TSprite* Sprite, bool HotSpot,
-                                    pictures::TColour HotSpotColor) {
-    SpriteViewMouseDown(Sprite, HotSpot, HotSpotColor);
+  FSpriteView->OnMouseUp = [this](TSpriteView&, TMouseButton, const TSpriteHit& Hit) {
+    SpriteViewMouseUp(Hit);
   };
-  FSpriteView->OnMouseUp = [this](TSpriteView&, TMouseButton, TShiftState, std::int32_t,
-                                  std::int32_t, TSprite* Sprite, bool HotSpot,
-                                  pictures::TColour HotSpotColor) {
-    SpriteViewMouseUp(Sprite, HotSpot, HotSpotColor);
-  };
-  FSpriteView->OnMouseMove = [this](TSpriteView&, TShiftState, std::int32_t, std::int32_t,
-                                    TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor) {
-    SpriteViewMouseMove(Sprite, HotSpot, HotSpotColor);
-  };
+  FSpriteView->OnMouseMove = [this](TSpriteView&, std::int32_t, std::int32_t,
+                                    const TSpriteHit& Hit) { SpriteViewMouseMove(Hit); };
 
   // Inactive with an empty region; a new platform window has no shape to take off.
   FFormShaper = std::make_unique<shapes::TFormShaper>(FPlatformWindow.get());
@@ -235,32 +226,28 @@ bool TWindow::CallScriptProcedure(const std::string& Name, bool Outermost) {
   return FOwner.RunNamedProcedure(Name, Outermost);
 }
 
-const std::string* TWindow::Subject(TSprite* Sprite, bool HotSpot,
-                                    pictures::TColour HotSpotColor) const {
+const std::string* TWindow::Subject(const TSpriteHit& Hit) const {
   if (FReleased || FOwner.CloseRequested()) return nullptr;
-  if (Sprite == nullptr) return &FWindowName;
+  if (Hit.Sprite == nullptr) return &FWindowName;
   // A hotspot colour without a hotspot object is nobody's: no fall-back to the sprite.
-  if (HotSpot) return FOwner.FindHotSpot(*Sprite, HotSpotColor);
-  return &Sprite->Name;
+  if (Hit.HotSpot) return FOwner.FindHotSpot(*Hit.Sprite, Hit.HotSpotColor);
+  return &Hit.Sprite->Name;
 }
 
-void TWindow::SpriteViewClick(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor) {
-  if (const std::string* Name = Subject(Sprite, HotSpot, HotSpotColor))
-    CallScriptProcedure(*Name + "_Click", true);
+void TWindow::SpriteViewClick(const TSpriteHit& Hit) {
+  if (const std::string* Name = Subject(Hit)) CallScriptProcedure(*Name + "_Click", true);
 }
 
-void TWindow::SpriteViewMouseDown(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor) {
-  if (const std::string* Name = Subject(Sprite, HotSpot, HotSpotColor))
-    CallScriptProcedure(*Name + "_MouseDown", true);
+void TWindow::SpriteViewMouseDown(const TSpriteHit& Hit) {
+  if (const std::string* Name = Subject(Hit)) CallScriptProcedure(*Name + "_MouseDown", true);
 }
 
-void TWindow::SpriteViewMouseUp(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor) {
-  if (const std::string* Name = Subject(Sprite, HotSpot, HotSpotColor))
-    CallScriptProcedure(*Name + "_MouseUp", true);
+void TWindow::SpriteViewMouseUp(const TSpriteHit& Hit) {
+  if (const std::string* Name = Subject(Hit)) CallScriptProcedure(*Name + "_MouseUp", true);
 }
 
-void TWindow::SpriteViewMouseMove(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor) {
-  const std::string* Found = Subject(Sprite, HotSpot, HotSpotColor);
+void TWindow::SpriteViewMouseMove(const TSpriteHit& Hit) {
+  const std::string* Found = Subject(Hit);
   if (Found == nullptr) return;
   // A copy: the procedures run below may remove the sprite or the hotspot that owns the name.
   const std::string Name = *Found;

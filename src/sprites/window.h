@@ -127,11 +127,11 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   void FormHide();
   void FormResize();
   // The subject of a sprite view event, or null when the event is to be ignored.
-  const std::string* Subject(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor) const;
-  void SpriteViewClick(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor);
-  void SpriteViewMouseDown(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor);
-  void SpriteViewMouseUp(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor);
-  void SpriteViewMouseMove(TSprite* Sprite, bool HotSpot, pictures::TColour HotSpotColor);
+  const std::string* Subject(const TSpriteHit& Hit) const;
+  void SpriteViewClick(const TSpriteHit& Hit);
+  void SpriteViewMouseDown(const TSpriteHit& Hit);
+  void SpriteViewMouseUp(const TSpriteHit& Hit);
+  void SpriteViewMouseMove(const TSpriteHit& Hit);
   // Limits the view's buffer to the part of the window that lies on the screen.
   void LimitBufferToScreen();
   // After a move without a resize: a new frame only when another part of the window came onto

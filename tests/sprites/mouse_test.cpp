@@ -17,16 +17,15 @@ namespace launcher::sprites {
 namespace {
 
 using pictures::TBitmap;
-using pictures::TColour;
 
 constexpr TMouseButton Left = TMouseButton::Left;
 constexpr TMouseButton Right = TMouseButton::Right;
 
-std::string Describe(const TSprite* Sprite, bool HotSpot, TColour Colour) {
-  std::string Text = Sprite != nullptr ? Sprite->Name : "-";
-  if (HotSpot) {
+std::string Describe(const TSpriteHit& Hit) {
+  std::string Text = Hit.Sprite != nullptr ? Hit.Sprite->Name : "-";
+  if (Hit.HotSpot) {
     char Buffer[16];
-    std::snprintf(Buffer, sizeof Buffer, " #%06x", Colour);
+    std::snprintf(Buffer, sizeof Buffer, " #%06x", Hit.HotSpotColor);
     Text += Buffer;
   }
   return Text;
@@ -59,20 +58,14 @@ struct TRig {
   }
 
   void ListenToButtons() {
-    View.OnMouseDown = [this](TSpriteView&, TMouseButton Button, TShiftState, std::int32_t,
-                              std::int32_t, TSprite* Sprite, bool HotSpot, TColour Colour) {
-      Log.push_back(std::string("down ") + ButtonName(Button) + " " +
-                    Describe(Sprite, HotSpot, Colour));
+    View.OnMouseDown = [this](TSpriteView&, TMouseButton Button, const TSpriteHit& Hit) {
+      Log.push_back(std::string("down ") + ButtonName(Button) + " " + Describe(Hit));
     };
-    View.OnMouseUp = [this](TSpriteView&, TMouseButton Button, TShiftState, std::int32_t,
-                            std::int32_t, TSprite* Sprite, bool HotSpot, TColour Colour) {
-      Log.push_back(std::string("up ") + ButtonName(Button) + " " +
-                    Describe(Sprite, HotSpot, Colour));
+    View.OnMouseUp = [this](TSpriteView&, TMouseButton Button, const TSpriteHit& Hit) {
+      Log.push_back(std::string("up ") + ButtonName(Button) + " " + Describe(Hit));
     };
-    View.OnClick = [this](TSpriteView&, TShiftState, TSprite* Sprite, bool HotSpot,
-                          TColour Colour) {
-      Log.push_back("click " + Describe(Sprite, HotSpot, Colour) + " @" +
-                    std::to_string(F.Host.Now()));
+    View.OnClick = [this](TSpriteView&, const TSpriteHit& Hit) {
+      Log.push_back("click " + Describe(Hit) + " @" + std::to_string(F.Host.Now()));
     };
   }
 
@@ -80,9 +73,8 @@ struct TRig {
     View.OnFastMouseMove = [this](TSpriteView&, TShiftState, std::int32_t X, std::int32_t Y) {
       Log.push_back("fast " + std::to_string(X) + "," + std::to_string(Y));
     };
-    View.OnMouseMove = [this](TSpriteView&, TShiftState, std::int32_t, std::int32_t,
-                              TSprite* Sprite, bool HotSpot, TColour Colour) {
-      Log.push_back("move " + Describe(Sprite, HotSpot, Colour));
+    View.OnMouseMove = [this](TSpriteView&, std::int32_t, std::int32_t, const TSpriteHit& Hit) {
+      Log.push_back("move " + Describe(Hit));
     };
   }
 
@@ -172,8 +164,9 @@ TEST(Mouse, PressFailingInItsHandlerIsNotRecorded) {
   TRig R;
   R.AddAB();
   R.ListenToButtons();
-  R.View.OnMouseDown = [](TSpriteView&, TMouseButton, TShiftState, std::int32_t, std::int32_t,
-                          TSprite*, bool, TColour) { throw std::runtime_error("handler"); };
+  R.View.OnMouseDown = [](TSpriteView&, TMouseButton, const TSpriteHit&) {
+    throw std::runtime_error("handler");
+  };
   EXPECT_THROW(R.View.MouseDown(Left, ssLeft, 2, 2), std::runtime_error);
   R.View.MouseUp(Left, 0, 2, 2);
   EXPECT_EQ(R.Log, (std::vector<std::string>{"up L A #ff0000"}));
@@ -250,9 +243,9 @@ TEST(Mouse, OnlySpritesWithADragOptionAreDragged) {
     S.MouseOptions = Case.Options;
     if (Case.Selected) SelectPlain(S);
     R.ListenToButtons();
-    R.View.OnMouseMove = [&R](TSpriteView&, TShiftState, std::int32_t X, std::int32_t,
-                              TSprite* Sprite, bool, TColour) {
-      R.Log.push_back("move " + std::to_string(X) + " " + Describe(Sprite, false, 0));
+    R.View.OnMouseMove = [&R](TSpriteView&, std::int32_t X, std::int32_t, const TSpriteHit& Hit) {
+      R.Log.push_back("move " + std::to_string(X) + " " +
+                      Describe(TSpriteHit{Hit.Sprite, false, 0}));
     };
     R.View.MouseDown(Left, ssLeft, 25, 25);
     R.View.MouseMove(ssLeft, 28, 25);
@@ -506,10 +499,8 @@ TEST(Mouse, ReleaseInsideARepeatedClickEndsTheRepeat) {
   R.View.OnMouseDown = nullptr;
   R.View.OnMouseUp = nullptr;
   // The second repeat's handler runs a nested loop in which the button is released.
-  R.View.OnClick = [&R](TSpriteView& View, TShiftState, TSprite* Sprite, bool HotSpot,
-                        TColour Colour) {
-    R.Log.push_back("click " + Describe(Sprite, HotSpot, Colour) + " @" +
-                    std::to_string(R.F.Host.Now()));
+  R.View.OnClick = [&R](TSpriteView& View, const TSpriteHit& Hit) {
+    R.Log.push_back("click " + Describe(Hit) + " @" + std::to_string(R.F.Host.Now()));
     if (R.Log.size() == 2) View.MouseUp(Left, 0, 2, 2);
   };
   R.View.MouseDown(Left, ssLeft, 2, 2);
@@ -541,8 +532,9 @@ TEST(Mouse, RemovedSpritesLeaveThePressAndTheDrag) {
     R.A->MouseOptions |= moDraggable;
     R.ListenToButtons();
     R.ListenToDrags();
-    R.View.OnMouseDown = [](TSpriteView& View, TMouseButton, TShiftState, std::int32_t,
-                            std::int32_t, TSprite*, bool, TColour) { View.RemoveSprite(0); };
+    R.View.OnMouseDown = [](TSpriteView& View, TMouseButton, const TSpriteHit&) {
+      View.RemoveSprite(0);
+    };
     R.View.MouseDown(Left, ssLeft, 2, 2);
     R.F.Host.WaitUntil(500);
     R.View.MouseMove(ssLeft, 20, 20);
