@@ -68,15 +68,15 @@ void NewHotSpot(TCommandCall& Call) {
   Call.Interpreter.AddNamedObject(Call.Raw(0), std::move(HotSpot));
   auto Colour = Call.Number(1);
   if (!Colour) return;
-  Created.FColor = *Colour;
   TScriptValue Graphic = Call.Value(2);
   if (!Graphic.IsObject()) {
     Call.ParameterError = true;
     return;
   }
-  // An object that is no graphic sets no flag: the call is then not supported.
+  // An object that is no graphic sets no flag: the call is then not supported. A hotspot
+  // without a graphic answers for no colour.
   if (auto* Sprite = dynamic_cast<TScriptGraphic*>(Graphic.Object)) {
-    Created.FSprite = &Sprite->Sprite();
+    Call.Interpreter.AimHotSpot(Created, *Colour, Sprite->Sprite());
     Call.Handled = true;
   }
 }

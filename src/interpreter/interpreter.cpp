@@ -62,8 +62,12 @@ void TInterpreter::AddNamedObject(std::string_view Name, std::shared_ptr<TNamedO
   if (auto* Window = dynamic_cast<TScriptWindow*>(Object.get())) {
     FWindows.push_back(&Window->Window());
   }
+  const auto* HotSpot = dynamic_cast<const THotSpot*>(Object.get());
   std::shared_ptr<TNamedObject> Replaced;
   FNames.Add(Name, std::move(Object), &Replaced);
+  // A hotspot is found only while the table holds it: one whose name was taken is not.
+  if (const auto* Old = dynamic_cast<const THotSpot*>(Replaced.get())) FHotSpots.Unlist(*Old);
+  if (HotSpot != nullptr) FHotSpots.List(Name, *HotSpot);
   if (Replaced) FDisplaced.push_back(std::move(Replaced));
 }
 
@@ -82,6 +86,7 @@ void TInterpreter::DisposeObject(std::shared_ptr<TNamedObject> Object) {
         [Released = std::move(Object)]() mutable { Released.reset(); });
     return;
   }
+  if (const auto* HotSpot = dynamic_cast<const THotSpot*>(Object.get())) FHotSpots.Unlist(*HotSpot);
   Object.reset();
 }
 
@@ -114,14 +119,8 @@ bool TInterpreter::RunNamedProcedure(const std::string& Name, bool Outermost) {
 
 const std::string* TInterpreter::FindHotSpot(const sprites::TSprite& Sprite,
                                              pictures::TColour Colour) const {
-  for (const auto& [Name, Object] : FNames) {
-    const auto* HotSpot = dynamic_cast<const THotSpot*>(Object.get());
-    if (HotSpot != nullptr && HotSpot->FSprite == &Sprite &&
-        static_cast<pictures::TColour>(HotSpot->FColor) == Colour) {
-      return &HotSpot->FName;
-    }
-  }
-  return nullptr;
+  const THotSpot* HotSpot = FHotSpots.Find(Sprite, Colour);
+  return HotSpot != nullptr ? &HotSpot->Name() : nullptr;
 }
 
 bool TInterpreter::RunProcedure(TScriptProcedure* Procedure, bool Outermost) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "interpreter/hotspot_index.h"
 #include "interpreter/named_object_table.h"
 #include "interpreter/script_procedure.h"
 #include "interpreter/script_value.h"
@@ -57,6 +58,10 @@ class TInterpreter final : public sprites::TWindowOwner {
   // The first hotspot, in name order, of Sprite and exactly Colour.
   const std::string* FindHotSpot(const sprites::TSprite& Sprite,
                                  pictures::TColour Colour) const override;
+  // Gives a hotspot its colour and graphic, which the hotspot lookup answers for from now on.
+  void AimHotSpot(THotSpot& HotSpot, std::int32_t Colour, sprites::TSprite& Sprite) {
+    FHotSpots.Aim(HotSpot, Colour, Sprite);
+  }
   const TNamedObjectTable& Names() const { return FNames; }
   // Every script window alive, also those whose name another object took over.
   const std::vector<sprites::TWindow*>& Windows() const { return FWindows; }
@@ -133,6 +138,9 @@ class TInterpreter final : public sprites::TWindowOwner {
   // The windows among the objects, in the order they were made, so that what concerns every
   // window costs what the windows cost.
   std::vector<sprites::TWindow*> FWindows;
+  // The hotspots the table holds, by graphic and colour, so that the hotspot under the pointer
+  // costs what the hotspots cost.
+  THotSpotIndex FHotSpots;
   int FRunDepth = 0;
   std::int64_t FRunStatements = 0;  // executed since the run at depth 0 began
   bool FRunningLauncherClose = false;

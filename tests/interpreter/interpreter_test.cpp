@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "backends/headless/headless_platform.h"
+#include "interpreter/hotspot_index.h"
+#include "interpreter/script_window.h"
 #include "interpreter/variables.h"
 
 namespace launcher::interpreter {
@@ -37,6 +39,16 @@ class InterpreterTest : public ::testing::Test {
   }
   bool Run(const char* Name) {
     return FInterpreter->RunProcedure(FInterpreter->FindProcedure(Name), true);
+  }
+  sprites::TSprite& Graphic(const char* Name) {
+    auto* Graphic = dynamic_cast<TScriptGraphic*>(FInterpreter->FindObject(Name));
+    if (Graphic == nullptr) throw std::logic_error(std::string("no graphic ") + Name);
+    return Graphic->Sprite();
+  }
+  // The name of the hotspot that a mouse event over Sprite's Colour goes to; "" for none.
+  std::string HotSpotAt(const sprites::TSprite& Sprite, pictures::TColour Colour) const {
+    const std::string* Name = FInterpreter->FindHotSpot(Sprite, Colour);
+    return Name != nullptr ? *Name : "";
   }
 
   fs::path FDisc;
@@ -130,6 +142,91 @@ TEST_F(InterpreterTest, TenThousandProceduresAndGarbageLoad) {
   Load(Script);
   EXPECT_EQ(FInterpreter->Names().Count(), 10000);
   EXPECT_TRUE(Run("P9999"));
+}
+
+TEST_F(InterpreterTest, TheHotSpotLookupAnswersForTheExactGraphicAndColour) {
+  Load(
+      "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nNEWGRAPHIC Other,W\nNEWHOTSPOT Red,255,G\n"
+      "NEWHOTSPOT Green,65280,G\nNEWHOTSPOT OtherRed,255,Other\n");
+  ASSERT_TRUE(Run("Start"));
+  sprites::TSprite& G = Graphic("G");
+  EXPECT_EQ(HotSpotAt(G, 255), "RED");
+  EXPECT_EQ(HotSpotAt(G, 65280), "GREEN");
+  EXPECT_EQ(HotSpotAt(G, 254), "");
+  EXPECT_EQ(HotSpotAt(Graphic("OTHER"), 255), "OTHERRED");
+  EXPECT_EQ(HotSpotAt(Graphic("OTHER"), 65280), "");
+}
+
+TEST_F(InterpreterTest, HotSpotsOfOneGraphicAndColourAnswerInNameOrder) {
+  // Made in an order that is neither their name order nor its reverse.
+  Load(
+      "[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nNEWHOTSPOT MIDDLE,255,G\n"
+      "NEWHOTSPOT ALPHA,255,G\nNEWHOTSPOT ZED,255,G\n"
+      "[TakeAlpha]\nNEWSOUND ALPHA\n"
+      "[MakeAlpha]\nNEWHOTSPOT ALPHA,255,G\n"
+      "[MoveAlpha]\nNEWHOTSPOT ALPHA,65280,G\n"
+      "[TakeGraphic]\nNEWSOUND G\n");
+  ASSERT_TRUE(Run("Start")) << FOut.str();
+  sprites::TSprite& G = Graphic("G");
+  EXPECT_EQ(HotSpotAt(G, 255), "ALPHA");
+
+  // A hotspot whose name another object takes is found no more, though it lives on.
+  ASSERT_TRUE(Run("TakeAlpha")) << FOut.str();
+  EXPECT_EQ(HotSpotAt(G, 255), "MIDDLE");
+  ASSERT_TRUE(Run("MakeAlpha")) << FOut.str();
+  EXPECT_EQ(HotSpotAt(G, 255), "ALPHA");
+  // A hotspot that takes the name from one of another colour.
+  ASSERT_TRUE(Run("MoveAlpha")) << FOut.str();
+  EXPECT_EQ(HotSpotAt(G, 255), "MIDDLE");
+  EXPECT_EQ(HotSpotAt(G, 65280), "ALPHA");
+  // The graphic outlives the loss of its name, and so do the hotspots on it.
+  ASSERT_TRUE(Run("TakeGraphic")) << FOut.str();
+  EXPECT_EQ(HotSpotAt(G, 255), "MIDDLE");
+}
+
+TEST_F(InterpreterTest, HotSpotsGoWithTheScript) {
+  Load("[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nNEWHOTSPOT H,255,G\nNEWHOTSPOT LOST,0,W\n");
+  // A window is no graphic: the last hotspot stays in the table without one.
+  EXPECT_FALSE(Run("Start"));
+  EXPECT_NE(FOut.str().find("not supported"), std::string::npos) << FOut.str();
+  ASSERT_NE(FInterpreter->FindObject("LOST"), nullptr);
+  sprites::TSprite& G = Graphic("G");
+  EXPECT_EQ(HotSpotAt(G, 0), "");
+  ASSERT_EQ(HotSpotAt(G, 255), "H");
+  // The old script's window is released now and freed after the event: its sprites are still
+  // there to be asked about.
+  Load("[Other]");
+  EXPECT_EQ(HotSpotAt(G, 255), "");
+}
+
+// What scripts cannot do yet: a hotspot aimed before it is listed or aimed again, and names
+// that differ in case.
+TEST_F(InterpreterTest, TheHotSpotIndexFollowsEveryChangeOfAHotSpot) {
+  Load("[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nNEWGRAPHIC Other,W\n");
+  ASSERT_TRUE(Run("Start"));
+  sprites::TSprite& G = Graphic("G");
+  sprites::TSprite& Other = Graphic("OTHER");
+  THotSpotIndex Index;
+  THotSpot Upper("B");
+  THotSpot Lower("a");
+  Index.Aim(Upper, 255, G);
+  Index.List("B", Upper);
+  Index.List("a", Lower);
+  EXPECT_EQ(Index.Find(G, 255), &Upper);
+  Index.Aim(Lower, 255, G);
+  EXPECT_EQ(Index.Find(G, 255), &Lower);
+  // Aimed again, the hotspot leaves its old target.
+  Index.Aim(Lower, 255, Other);
+  EXPECT_EQ(Index.Find(G, 255), &Upper);
+  EXPECT_EQ(Index.Find(Other, 255), &Lower);
+  Index.Unlist(Upper);
+  Index.Unlist(Upper);
+  EXPECT_EQ(Index.Find(G, 255), nullptr);
+  // An unlisted hotspot is aimed but not found.
+  Index.Aim(Upper, 65280, Other);
+  EXPECT_EQ(Index.Find(Other, 65280), nullptr);
+  EXPECT_EQ(Upper.Colour(), 65280);
+  EXPECT_EQ(Upper.Sprite(), &Other);
 }
 
 }  // namespace
