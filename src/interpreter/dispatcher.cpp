@@ -52,8 +52,8 @@ std::optional<std::string> TCommandCall::String(int Index) {
 }
 
 bool TInterpreter::ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Target,
-                                  std::string Name, std::string_view Parameters, int LineNumber,
-                                  bool Outermost) {
+                                  std::string_view Name, std::string_view Parameters,
+                                  int LineNumber, bool Outermost) {
   if (dynamic_cast<TStringVariable*>(Target) != nullptr ||
       dynamic_cast<TNumericVariable*>(Target) != nullptr) {
     ShowScriptError(Procedure, "Attempt to call methods of simple variable in line ", LineNumber);

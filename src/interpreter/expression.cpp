@@ -2,9 +2,10 @@
 
 #include <charconv>
 
+#include "interpreter/condition_walk.h"
 #include "interpreter/interpreter.h"
+#include "interpreter/quoted_string.h"
 #include "interpreter/script_errors.h"
-#include "interpreter/script_text.h"
 #include "interpreter/variables.h"
 #include "support/text_helpers.h"
 
@@ -30,20 +31,6 @@ std::int32_t ConvertNumber(std::string_view Text) {
   return Value;
 }
 
-// The characters between the outer quotes; a pair of quotes inside stands for one.
-std::string UnquoteString(std::string_view Text) {
-  std::string Result;
-  if (Text.size() < 2) return Result;
-  std::string_view Inner = Text.substr(1, Text.size() - 2);
-  for (std::size_t I = 0; I < Inner.size(); ++I) {
-    Result += Inner[I];
-    if (Inner[I] == '"' && I + 1 < Inner.size() && Inner[I + 1] == '"') ++I;
-  }
-  return Result;
-}
-
-bool IsComparisonChar(char Ch) { return Ch == '<' || Ch == '=' || Ch == '>'; }
-
 bool Compare(std::string_view Operator, int Order) {
   if (Operator == "=") return Order == 0;
   if (Operator == "<>") return Order != 0;
@@ -59,9 +46,7 @@ TScriptValue TInterpreter::EvaluateOperand(std::string_view Text) {
   std::size_t DigitsFrom = (!Text.empty() && Text[0] == '-') ? 1 : 0;
   if (IsDigits(Text.substr(DigitsFrom))) return TScriptValue::MakeNumber(ConvertNumber(Text));
 
-  if (Text.front() == '"' && Text.back() == '"') {
-    return TScriptValue::MakeString(UnquoteString(Text));
-  }
+  if (IsQuoted(Text)) return TScriptValue::MakeString(Unquote(Text));
 
   if (std::size_t Dot = Text.find('.'); Dot != std::string_view::npos) {
     std::string_view ObjectName = Text.substr(0, Dot);
@@ -87,27 +72,20 @@ TScriptValue TInterpreter::EvaluateOperand(std::string_view Text) {
 }
 
 std::pair<bool, std::string> TInterpreter::EvaluateCondition(std::string_view Condition) {
-  // Positions below follow the scan of the language: the last character of the text is never
-  // looked at as the start of a comparison or of a connector.
-  const std::string Text = TrimSpaces(Condition);
-  const std::size_t Length = Text.size();
   std::string Error;
   bool Result = true;
-  std::string Connector = "AND";
-  std::string Left;
-  bool InQuote = false;
-  std::size_t I = 0;  // 0-based: the character at position I + 1
+  TConnector Connector = TConnector::And;
 
   // An operand with a "." that does not begin with a quote is a property of a named object.
-  auto Evaluate = [this](const std::string& Operand, std::string& Failure) {
+  auto Evaluate = [this](std::string_view Operand, std::string& Failure) {
     if (!Operand.empty() && Operand.front() != '"') {
-      if (std::size_t Dot = Operand.find('.'); Dot != std::string::npos) {
-        TNamedObject* Object = FindObject(std::string_view(Operand).substr(0, Dot));
+      if (std::size_t Dot = Operand.find('.'); Dot != std::string_view::npos) {
+        TNamedObject* Object = FindObject(Operand.substr(0, Dot));
         if (Object == nullptr) {
           Failure = "Unknown object";
           return TScriptValue::MakeError();
         }
-        TScriptValue Value = ReadProperty(Object, std::string_view(Operand).substr(Dot + 1));
+        TScriptValue Value = ReadProperty(Object, Operand.substr(Dot + 1));
         if (Value.IsError()) Failure = "Expression not understood";
         return Value;
       }
@@ -117,44 +95,17 @@ std::pair<bool, std::string> TInterpreter::EvaluateCondition(std::string_view Co
     return Value;
   };
 
-  while (I + 1 < Length) {
-    const char Ch = Text[I];
-    if (Ch == '"') {
-      InQuote = !InQuote;
-      Left += Ch;
-      ++I;
-      continue;
-    }
-    if (InQuote || !IsComparisonChar(Ch)) {
-      Left += Ch;
-      ++I;
-      continue;
-    }
-
-    std::string Operator(1, Ch);
-    std::string Pair = Text.substr(I, 2);
-    if (Pair == "<>" || Pair == "<=" || Pair == ">=") {
-      Operator = Pair;
-      I += 2;
-    } else {
-      I += 1;
-    }
-
-    std::string Right;
-    while (I < Length && (InQuote || Text[I] != ' ')) {
-      if (Text[I] == '"') InQuote = !InQuote;
-      Right += Text[I];
-      ++I;
-    }
-    if (I < Length) ++I;  // the space after the operand
-
+  // Each comparison is evaluated before the walk reads on: an operand that fails stops the
+  // condition before a faulty connector after it is looked at.
+  TConditionWalk Walk(Condition);
+  while (std::optional<TConditionComparison> Comparison = Walk.Next()) {
     std::string Failure;
-    TScriptValue LeftValue = Evaluate(Left, Failure);
+    TScriptValue LeftValue = Evaluate(Comparison->Left, Failure);
     if (!Failure.empty()) return {false, Failure};
-    TScriptValue RightValue = Evaluate(Right, Failure);
+    TScriptValue RightValue = Evaluate(Comparison->Right, Failure);
     if (!Failure.empty()) return {false, Failure};
-    Left.clear();
 
+    const std::string_view Operator = Comparison->Operator;
     if (LeftValue.Kind != RightValue.Kind) return {false, "Comparison not valid"};
     bool Value = false;
     if (LeftValue.IsObject()) {
@@ -175,25 +126,19 @@ std::pair<bool, std::string> TInterpreter::EvaluateCondition(std::string_view Co
       Value = Compare(Operator, LeftValue.Text.compare(RightValue.Text));
     }
 
-    if (Connector == "AND") {
+    if (Connector == TConnector::And) {
       Result = Result && Value;
-    } else if (Connector == "OR") {
+    } else if (Connector == TConnector::Or) {
       Result = Result || Value;
     } else {
       Result = Result != Value;
     }
 
-    if (I >= Length) return {Result, Error};
-    Connector.clear();
-    while (I + 1 < Length && Text[I] != ' ') {
-      Connector += Text[I];
-      ++I;
+    if (Comparison->Then == TConnector::Unknown) {
+      return {false, "Operator not understood - \"" +
+                         support::UpperCaseAscii(Comparison->ConnectorText) + "\""};
     }
-    ++I;  // the space after the connector
-    Connector = support::UpperCaseAscii(Connector);
-    if (Connector != "AND" && Connector != "OR" && Connector != "XOR") {
-      return {false, "Operator not understood - \"" + Connector + "\""};
-    }
+    Connector = Comparison->Then;
   }
   return {Result, Error};
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,7 +90,7 @@ class TInterpreter final : public sprites::TWindowOwner {
   std::pair<bool, std::string> EvaluateCondition(std::string_view Text);
 
   // Commands and methods (dispatcher.cpp). False means an error box has been shown.
-  bool ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Target, std::string Name,
+  bool ExecuteCommand(TScriptProcedure& Procedure, TNamedObject* Target, std::string_view Name,
                       std::string_view Parameters, int LineNumber, bool Outermost);
 
   // Properties (properties.cpp).
@@ -121,11 +122,11 @@ class TInterpreter final : public sprites::TWindowOwner {
   int ExecuteConditional(TScriptProcedure& Procedure, int Index, const std::string& Line);
   int ExecuteStatement(TScriptProcedure& Procedure, const std::string& Line, int LineNumber);
   int CreateVariable(TScriptProcedure& Procedure, const std::string& Name,
-                     const std::string& ValueText, int LineNumber);
-  int AssignProperty(TScriptProcedure& Procedure, TNamedObject* Object, const std::string& Property,
-                     const std::string& ValueText, int LineNumber);
-  int AssignVariable(TScriptProcedure& Procedure, TNamedObject* Variable, const std::string& Name,
-                     const std::string& ValueText, int LineNumber);
+                     std::string_view ValueText, int LineNumber);
+  int AssignProperty(TScriptProcedure& Procedure, TNamedObject* Object, std::string_view Property,
+                     std::string_view ValueText, int LineNumber);
+  int AssignVariable(TScriptProcedure& Procedure, TNamedObject* Variable, std::string_view Name,
+                     std::string_view ValueText, int LineNumber);
 
   platform::TPlatform& FPlatform;
   bool FCloseRequested = false;

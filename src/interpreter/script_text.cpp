@@ -33,11 +33,12 @@ int CharPosOutsideQuotes(char Ch, std::string_view Text) {
   return 0;
 }
 
-std::string TrimSpaces(std::string_view Text) {
-  std::size_t First = Text.find_first_not_of(' ');
+std::string TrimSpaces(std::string_view Text) { return std::string(TrimmedOfSpaces(Text)); }
+
+std::string_view TrimmedOfSpaces(std::string_view Text) {
+  const std::size_t First = Text.find_first_not_of(' ');
   if (First == std::string_view::npos) return {};
-  std::size_t Last = Text.find_last_not_of(' ');
-  return std::string(Text.substr(First, Last - First + 1));
+  return Text.substr(First, Text.find_last_not_of(' ') - First + 1);
 }
 
 }  // namespace launcher::interpreter

@@ -29,5 +29,7 @@ int CharPosOutsideQuotes(char Ch, std::string_view Text);
 
 // Removes the space character (only it) at both ends.
 std::string TrimSpaces(std::string_view Text);
+// The same, as a view into Text.
+std::string_view TrimmedOfSpaces(std::string_view Text);
 
 }  // namespace launcher::interpreter

@@ -1,25 +1,18 @@
 // The statement executor: runs one line of a procedure and says which line comes next.
 
-#include <algorithm>
-
+#include "interpreter/condition_walk.h"
 #include "interpreter/interpreter.h"
+#include "interpreter/quoted_string.h"
 #include "interpreter/script_errors.h"
 #include "interpreter/script_reading.h"
 #include "interpreter/script_text.h"
+#include "interpreter/statement_split.h"
 #include "interpreter/variables.h"
 #include "support/text_helpers.h"
 
 namespace launcher::interpreter {
 
 namespace {
-
-// Cuts "NAME rest" at its first space (quotes are not considered): the name and the text
-// after that one space.
-std::pair<std::string, std::string> SplitAtFirstSpace(std::string_view Text) {
-  std::size_t Space = Text.find(' ');
-  if (Space == std::string_view::npos) return {std::string(Text), {}};
-  return {std::string(Text.substr(0, Space)), std::string(Text.substr(Space + 1))};
-}
 
 bool SameKind(const TNamedObject* Variable, const TScriptValue& Value) {
   if (dynamic_cast<const TNumericVariable*>(Variable) != nullptr) return Value.IsNumber();
@@ -66,7 +59,7 @@ int TInterpreter::ExecuteLine(TScriptProcedure& P, int Index) {
   const std::string L = NormaliseStatement(GetProcedureLine(P, Index));
   const int N = Index + 1;
 
-  if (std::count(L.begin(), L.end(), '"') % 2 != 0) {
+  if (HasUnpairedQuote(L)) {
     ShowScriptError(P, "Unterminated quote in line ", N);
     return -1;
   }
@@ -77,8 +70,7 @@ int TInterpreter::ExecuteLine(TScriptProcedure& P, int Index) {
 
 int TInterpreter::ExecuteConditional(TScriptProcedure& P, int Index, const std::string& L) {
   const int N = Index + 1;
-  std::string Condition = L.substr(3);
-  if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
+  const std::string_view Condition = IfCondition(L);
   // Only an IF or ENDIF in the first column of a line counts for the matching, which is made
   // once for the whole procedure.
   if (P.FBlockEnds.empty()) {
@@ -98,54 +90,39 @@ int TInterpreter::ExecuteConditional(TScriptProcedure& P, int Index, const std::
 }
 
 int TInterpreter::ExecuteStatement(TScriptProcedure& P, const std::string& L, int N) {
-  const int Dot = CharPosOutsideQuotes('.', L);
-  const int Equals = CharPosOutsideQuotes('=', L);
-  std::size_t NameLength = L.size();
-  if (Dot > 0 || Equals > 0) {
-    int Cut = (Dot > 0 && Equals > 0) ? std::min(Dot, Equals) : std::max(Dot, Equals);
-    NameLength = static_cast<std::size_t>(Cut - 1);
-  }
-  const std::string_view Name = std::string_view(L).substr(0, NameLength);
-  const bool PropertyForm = Dot > 0 && Equals > 0 && Dot < Equals;
-  TNamedObject* Object = FindObject(Name);
+  const TStatementParts Parts = SplitStatement(L);
+  TNamedObject* Object = FindObject(Parts.Name);
 
-  if (Object == nullptr && Equals == 0) {
-    auto [Command, Parameters] = SplitAtFirstSpace(L);
-    return ExecuteCommand(P, nullptr, Command, Parameters, N, false) ? N : -1;
+  if (Object == nullptr && Parts.Equals == 0) {
+    const TFirstSpaceSplit Call = SplitAtFirstSpace(L);
+    return ExecuteCommand(P, nullptr, Call.Head, Call.Rest, N, false) ? N : -1;
   }
   if (Object == nullptr) {
-    if (PropertyForm) {
+    if (Parts.PropertyForm) {
       ShowScriptError(P, "Invalid variable name in line ", N);
       return -1;
     }
-    return CreateVariable(P, std::string(Name), L.substr(static_cast<std::size_t>(Equals)), N);
+    return CreateVariable(P, std::string(Parts.Name), Parts.Value, N);
   }
 
-  if (PropertyForm) {
+  if (Parts.PropertyForm) {
     // Neither the property name nor the value is trimmed: OBJ.LEFT = 10 names no property.
-    return AssignProperty(
-        P, Object,
-        L.substr(static_cast<std::size_t>(Dot), static_cast<std::size_t>(Equals - Dot - 1)),
-        L.substr(static_cast<std::size_t>(Equals)), N);
+    return AssignProperty(P, Object, Parts.Property, Parts.Value, N);
   }
-  if (Equals > 0) {
-    return AssignVariable(P, Object, std::string(Name), L.substr(static_cast<std::size_t>(Equals)),
-                          N);
-  }
+  if (Parts.Equals > 0) return AssignVariable(P, Object, Parts.Name, Parts.Value, N);
   if (auto* Procedure = dynamic_cast<TScriptProcedure*>(Object)) {
     return CallProcedure(P, N, *Procedure) ? N : -1;
   }
-  if (Dot > 0) {
-    auto [Method, Parameters] =
-        SplitAtFirstSpace(std::string_view(L).substr(static_cast<std::size_t>(Dot)));
-    return ExecuteCommand(P, Object, Method, Parameters, N, false) ? N : -1;
+  if (Parts.Dot > 0) {
+    const TFirstSpaceSplit Call = SplitAtFirstSpace(Parts.AfterDot);
+    return ExecuteCommand(P, Object, Call.Head, Call.Rest, N, false) ? N : -1;
   }
   ShowScriptError(P, "Procedure name or method call expected - line ", N);
   return -1;
 }
 
 int TInterpreter::CreateVariable(TScriptProcedure& P, const std::string& Name,
-                                 const std::string& ValueText, int N) {
+                                 std::string_view ValueText, int N) {
   TScriptValue Value = EvaluateOperand(TrimSpaces(ValueText));
   if (Value.IsError()) {
     ShowScriptError(P, "Expression not understood - line ", N);
@@ -160,7 +137,7 @@ int TInterpreter::CreateVariable(TScriptProcedure& P, const std::string& Name,
 }
 
 int TInterpreter::AssignProperty(TScriptProcedure& P, TNamedObject* Object,
-                                 const std::string& Property, const std::string& ValueText, int N) {
+                                 std::string_view Property, std::string_view ValueText, int N) {
   TScriptValue Value = EvaluateOperand(ValueText);
   if (Value.IsError()) {
     ShowScriptError(P, "Expression not understood - line ", N);
@@ -169,15 +146,17 @@ int TInterpreter::AssignProperty(TScriptProcedure& P, TNamedObject* Object,
   return WriteProperty(P, Object, Property, N, Value) ? N : -1;
 }
 
-int TInterpreter::AssignVariable(TScriptProcedure& P, TNamedObject* Variable,
-                                 const std::string& Name, const std::string& ValueText, int N) {
+int TInterpreter::AssignVariable(TScriptProcedure& P, TNamedObject* Variable, std::string_view Name,
+                                 std::string_view ValueText, int N) {
   TScriptValue Value = EvaluateOperand(TrimSpaces(ValueText));
   if (Value.IsError()) {
     ShowScriptError(P, "Expression not understood - line ", N);
     return -1;
   }
   if (!SameKind(Variable, Value)) {
-    ShowScriptError(P, "Variable (\"" + Name + "\") previously set to a different type - line ", N);
+    ShowScriptError(
+        P, "Variable (\"" + std::string(Name) + "\") previously set to a different type - line ",
+        N);
     return -1;
   }
   Assign(Variable, Value);

@@ -4,43 +4,16 @@
 
 namespace launcher::tools {
 
-namespace {
-
-bool IsComparisonChar(char Ch) { return Ch == '<' || Ch == '=' || Ch == '>'; }
-
-}  // namespace
+using interpreter::TConnector;
 
 TConditionScan ScanCondition(std::string_view Condition) {
-  // The same walk as the launcher's: the last character never starts a comparison, operands
-  // end at the first unquoted space, and a connector is whatever stands up to the next space.
   TConditionScan Scan;
-  const std::string Text = interpreter::TrimSpaces(Condition);
-  const std::size_t Length = Text.size();
-  std::string Left;
-  bool InQuote = false;
+  interpreter::TConditionWalk Walk(Condition);
   bool Compared = false;
-  std::size_t I = 0;
-  while (I + 1 < Length) {
-    const char Ch = Text[I];
-    if (Ch == '"') InQuote = !InQuote;
-    if (Ch == '"' || InQuote || !IsComparisonChar(Ch)) {
-      Left += Ch;
-      ++I;
-      continue;
-    }
-    std::string Operator(1, Ch);
-    const std::string Pair = Text.substr(I, 2);
-    if (Pair == "<>" || Pair == "<=" || Pair == ">=") Operator = Pair;
-    I += Operator.size();
-    std::string Right;
-    while (I < Length && (InQuote || Text[I] != ' ')) {
-      if (Text[I] == '"') InQuote = !InQuote;
-      Right += Text[I];
-      ++I;
-    }
-    if (I < Length) ++I;
+  while (std::optional<interpreter::TConditionComparison> Comparison = Walk.Next()) {
     Compared = true;
-
+    const std::string_view Left = Comparison->Left;
+    const std::string Operator(Comparison->Operator);
     // The launcher stops at the first operand it cannot evaluate: so does the report.
     if (Left.empty()) {
       Scan.Errors.push_back("comparison \"" + Operator + "\" has no operand before it");
@@ -56,39 +29,34 @@ TConditionScan ScanCondition(std::string_view Condition) {
                             "\": comparisons and connectors are separated by one space");
       return Scan;
     }
-    if (Right.empty()) {
+    if (Comparison->Right.empty()) {
       Scan.Errors.push_back("space or nothing after comparison \"" + Operator +
                             "\": operands and operators are written together (X=1)");
       return Scan;
     }
-    Scan.Operands.push_back(Left);
-    Scan.Operands.push_back(Right);
+    Scan.Operands.emplace_back(Left);
+    Scan.Operands.emplace_back(Comparison->Right);
     Scan.Operators.push_back(Operator);
-    Left.clear();
-    if (I >= Length) return Scan;
 
-    std::string Connector;
-    while (I + 1 < Length && Text[I] != ' ') Connector += Text[I++];
-    ++I;
-    if (Connector.empty()) {
-      Scan.Errors.push_back(
-          "more than one space after a comparison: comparisons and connectors are separated by "
-          "one space");
-      return Scan;
-    }
-    if (Connector != "AND" && Connector != "OR" && Connector != "XOR") {
-      if (I >= Length) {
+    if (Comparison->Then == TConnector::EndOfText) return Scan;
+    if (Comparison->Then == TConnector::Unknown) {
+      const std::string Connector(Comparison->ConnectorText);
+      if (Connector.empty()) {
+        Scan.Errors.push_back(
+            "more than one space after a comparison: comparisons and connectors are separated "
+            "by one space");
+      } else if (Comparison->ConnectorEndsText) {
         Scan.Errors.push_back("the condition ends with a connector and no comparison after it");
       } else {
         Scan.Errors.push_back("\"" + Connector + "\" is no connector (AND, OR, XOR)");
       }
       return Scan;
     }
-    Scan.Connectors.push_back(Connector);
+    Scan.Connectors.push_back(Comparison->Then);
   }
   if (!Compared) {
     Scan.Warnings.push_back("the condition makes no comparison: it always holds");
-  } else if (!interpreter::TrimSpaces(Left + (I < Length ? Text.substr(I) : "")).empty()) {
+  } else if (!interpreter::TrimSpaces(Walk.Uncompared()).empty()) {
     Scan.Warnings.push_back("the last comparison of the condition is incomplete: it is not made");
   }
   return Scan;

@@ -4,14 +4,16 @@
 #include <string_view>
 #include <vector>
 
+#include "interpreter/condition_walk.h"
+
 namespace launcher::tools {
 
-// The condition of an IF line read the way the launcher scans it, without evaluating it: the
-// operands it would evaluate, and what in the text makes the scan fail or go astray.
+// The condition of an IF line as the launcher walks it, without evaluating it: the operands it
+// would evaluate, and what in the text makes the walk fail or go astray.
 struct TConditionScan {
   std::vector<std::string> Operands;
-  std::vector<std::string> Operators;   // one a pair of operands
-  std::vector<std::string> Connectors;  // AND, OR, XOR between the comparisons
+  std::vector<std::string> Operators;               // one a pair of operands
+  std::vector<interpreter::TConnector> Connectors;  // AND, OR, XOR after the comparisons
   std::vector<std::string> Errors;
   std::vector<std::string> Warnings;
 };

@@ -9,8 +9,11 @@
 #include <span>
 
 #include "interpreter/command_call.h"
+#include "interpreter/condition_walk.h"
+#include "interpreter/quoted_string.h"
 #include "interpreter/script_reading.h"
 #include "interpreter/script_text.h"
+#include "interpreter/statement_split.h"
 #include "support/text_helpers.h"
 #include "tools/kdm/condition_scan.h"
 #include "tools/kdm/script_file_probe.h"
@@ -21,8 +24,13 @@ namespace launcher::tools {
 namespace {
 
 using TSeverity = TCheckFinding::TSeverity;
-using interpreter::CharPosOutsideQuotes;
+using interpreter::IsQuoted;
+using interpreter::SplitAtFirstSpace;
+using interpreter::SplitStatement;
+using interpreter::TFirstSpaceSplit;
 using interpreter::TrimSpaces;
+using interpreter::TStatementParts;
+using interpreter::Unquote;
 using support::UpperCaseAscii;
 
 // What the script makes of a name anywhere in its text. An object variable holds the kinds of
@@ -80,49 +88,6 @@ struct TSection {
   int FirstLine = 0;
   int LineCount = 0;
 };
-
-// The statement split as the launcher splits it.
-struct TStatementParts {
-  int Dot = 0;
-  int Equals = 0;
-  std::string Name;
-  bool PropertyForm = false;
-};
-
-TStatementParts SplitStatement(const std::string& L) {
-  TStatementParts Parts;
-  Parts.Dot = CharPosOutsideQuotes('.', L);
-  Parts.Equals = CharPosOutsideQuotes('=', L);
-  std::size_t NameLength = L.size();
-  if (Parts.Dot > 0 || Parts.Equals > 0) {
-    int Cut = (Parts.Dot > 0 && Parts.Equals > 0) ? std::min(Parts.Dot, Parts.Equals)
-                                                  : std::max(Parts.Dot, Parts.Equals);
-    NameLength = static_cast<std::size_t>(Cut - 1);
-  }
-  Parts.Name = L.substr(0, NameLength);
-  Parts.PropertyForm = Parts.Dot > 0 && Parts.Equals > 0 && Parts.Dot < Parts.Equals;
-  return Parts;
-}
-
-std::pair<std::string, std::string> SplitAtFirstSpace(std::string_view Text) {
-  std::size_t Space = Text.find(' ');
-  if (Space == std::string_view::npos) return {std::string(Text), {}};
-  return {std::string(Text.substr(0, Space)), std::string(Text.substr(Space + 1))};
-}
-
-bool IsQuoted(std::string_view Text) {
-  return Text.size() >= 2 && Text.front() == '"' && Text.back() == '"';
-}
-
-std::string Unquote(std::string_view Text) {
-  std::string Result;
-  std::string_view Inner = Text.substr(1, Text.size() - 2);
-  for (std::size_t I = 0; I < Inner.size(); ++I) {
-    Result += Inner[I];
-    if (Inner[I] == '"' && I + 1 < Inner.size() && Inner[I + 1] == '"') ++I;
-  }
-  return Result;
-}
 
 // True for an optional minus and digits only (also none): the launcher's number form.
 bool HasNumberForm(std::string_view Text) {
@@ -282,12 +247,10 @@ class TScriptChecker {
       for (int J = 0; J < Section.LineCount; ++J) {
         const std::string L = interpreter::NormaliseStatement(
             FLines[static_cast<std::size_t>(Section.FirstLine + J)]);
-        if (L.empty() || L.starts_with("IF ") || std::count(L.begin(), L.end(), '"') % 2 != 0)
-          continue;
+        if (L.empty() || L.starts_with("IF ") || interpreter::HasUnpairedQuote(L)) continue;
         const TStatementParts Parts = SplitStatement(L);
         if (Parts.Equals == 0 || Parts.PropertyForm) continue;
-        Found.emplace_back(UpperCaseAscii(Parts.Name),
-                           TrimSpaces(L.substr(static_cast<std::size_t>(Parts.Equals))));
+        Found.emplace_back(UpperCaseAscii(Parts.Name), TrimSpaces(Parts.Value));
       }
     }
     return Found;
@@ -361,11 +324,10 @@ class TScriptChecker {
         if (interpreter::CountsAsBlockEndIf(Raw) && Depth > 0) --Depth;
         FPlaces[Index] = {S, Depth > 0};
         const std::string L = interpreter::NormaliseStatement(Raw);
-        if (L.empty() || L.starts_with("IF ") || std::count(L.begin(), L.end(), '"') % 2 != 0)
-          continue;
+        if (L.empty() || L.starts_with("IF ") || interpreter::HasUnpairedQuote(L)) continue;
         const TStatementParts Parts = SplitStatement(L);
         if (Parts.Equals == 0) {
-          auto [Command, Parameters] = SplitAtFirstSpace(L);
+          const auto [Command, Parameters] = SplitAtFirstSpace(L);
           std::optional<TCallRule> Rule = CommandRule(Command);
           if (!Rule || Find(Parts.Name) != nullptr) continue;
           const std::vector<std::string> List = interpreter::SplitParameters(Parameters);
@@ -384,8 +346,7 @@ class TScriptChecker {
         if (Existing != nullptr && !Existing->ObjectVariable &&
             !Is(*Existing, TObjectKind::Number) && !Is(*Existing, TObjectKind::String))
           continue;
-        std::optional<TNameInfo> Value =
-            ValueInfo(TrimSpaces(L.substr(static_cast<std::size_t>(Parts.Equals))));
+        std::optional<TNameInfo> Value = ValueInfo(TrimSpaces(Parts.Value));
         if (!Value) continue;
         TNameInfo& Info = FNames[UpperCaseAscii(Parts.Name)];
         Info.Kinds.insert(Value->Kinds.begin(), Value->Kinds.end());
@@ -426,7 +387,7 @@ class TScriptChecker {
       if (FHeaders.contains(Index)) continue;
       const std::string& Raw = FLines[static_cast<std::size_t>(Index)];
       const std::string L = interpreter::NormaliseStatement(Raw);
-      if (std::count(L.begin(), L.end(), '"') % 2 != 0) {
+      if (interpreter::HasUnpairedQuote(L)) {
         Error(Index, "unterminated quote: the line holds an odd number of double quotes");
         continue;
       }
@@ -461,9 +422,7 @@ class TScriptChecker {
   }
 
   void CheckCondition(int Index, const std::string& L) {
-    std::string Condition = L.substr(3);
-    if (Condition.ends_with("THEN")) Condition.resize(Condition.size() - 4);
-    TConditionScan Scan = ScanCondition(Condition);
+    TConditionScan Scan = ScanCondition(interpreter::IfCondition(L));
     for (std::string& Message : Scan.Errors) Error(Index, std::move(Message));
     for (std::string& Message : Scan.Warnings) Warning(Index, std::move(Message));
     for (std::size_t P = 0; P + 1 < Scan.Operands.size(); P += 2) {
@@ -471,9 +430,10 @@ class TScriptChecker {
       const std::string& Right = Scan.Operands[P + 1];
       const bool Valid = CheckOperand(Index, Left);
       if (!CheckOperand(Index, Right) || !Valid) continue;
-      CheckComparison(Index, Left, Scan.Operators[P / 2], Right,
-                      std::all_of(Scan.Connectors.begin(), Scan.Connectors.end(),
-                                  [](const std::string& C) { return C == "AND"; }));
+      CheckComparison(
+          Index, Left, Scan.Operators[P / 2], Right,
+          std::all_of(Scan.Connectors.begin(), Scan.Connectors.end(),
+                      [](interpreter::TConnector C) { return C == interpreter::TConnector::And; }));
     }
   }
 
@@ -510,7 +470,7 @@ class TScriptChecker {
       Error(Index, Quote(Operand) + " is not a 32-bit integer");
       return false;
     }
-    if (Operand.front() == '"' && Operand.back() == '"') return true;
+    if (IsQuoted(Operand)) return true;
     if (Operand.front() == ' ' || Operand.back() == ' ') {
       Error(Index, "value " + Quote(Operand) + " begins or ends with a space");
       return false;
@@ -547,8 +507,7 @@ class TScriptChecker {
   void CheckStatement(int Index, const std::string& L) {
     const TStatementParts Parts = SplitStatement(L);
     const TNameInfo* Object = Find(Parts.Name);
-    const std::string ValueText =
-        Parts.Equals > 0 ? L.substr(static_cast<std::size_t>(Parts.Equals)) : std::string();
+    const std::string ValueText(Parts.Value);
 
     if (Object == nullptr && Parts.Equals == 0) return CheckCommand(Index, L, Parts);
     if (Object == nullptr && Parts.PropertyForm) {
@@ -556,10 +515,10 @@ class TScriptChecker {
       Error(Index, "unknown object " + Quote(Name) + ": its property cannot be set");
       return;
     }
-    if (Parts.PropertyForm) return CheckPropertyWrite(Index, L, Parts, *Object, ValueText);
+    if (Parts.PropertyForm) return CheckPropertyWrite(Index, Parts, *Object, ValueText);
     if (Parts.Equals > 0) return CheckAssignment(Index, Parts, Object, ValueText);
     if (Is(*Object, TObjectKind::Procedure)) return;
-    if (Parts.Dot > 0) return CheckMethod(Index, L, Parts, *Object);
+    if (Parts.Dot > 0) return CheckMethod(Index, Parts, *Object);
     Error(Index, Quote(Parts.Name) + " is " + Describe(*Object) +
                      ": a name alone must be a procedure or a method call");
   }
@@ -597,10 +556,9 @@ class TScriptChecker {
     }
   }
 
-  void CheckPropertyWrite(int Index, const std::string& L, const TStatementParts& Parts,
-                          const TNameInfo& Object, const std::string& ValueText) {
-    const std::string Property = L.substr(static_cast<std::size_t>(Parts.Dot),
-                                          static_cast<std::size_t>(Parts.Equals - Parts.Dot - 1));
+  void CheckPropertyWrite(int Index, const TStatementParts& Parts, const TNameInfo& Object,
+                          const std::string& ValueText) {
+    const std::string Property(Parts.Property);
     if (!Property.empty() && Property.back() == ' ') {
       Error(Index, "space before \"=\" in a property write: the property " + Quote(Property) +
                        " does not exist");
@@ -632,10 +590,9 @@ class TScriptChecker {
     }
   }
 
-  void CheckMethod(int Index, const std::string& L, const TStatementParts& Parts,
-                   const TNameInfo& Object) {
-    auto [Method, Parameters] =
-        SplitAtFirstSpace(std::string_view(L).substr(static_cast<std::size_t>(Parts.Dot)));
+  void CheckMethod(int Index, const TStatementParts& Parts, const TNameInfo& Object) {
+    const TFirstSpaceSplit Call = SplitAtFirstSpace(Parts.AfterDot);
+    const std::string Method(Call.Head);
     if (Is(Object, TObjectKind::Number) || Is(Object, TObjectKind::String)) {
       Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", which has no methods");
       return;
@@ -651,13 +608,14 @@ class TScriptChecker {
                        (Any ? ", which has no method " + Quote(Method) : ", which has no methods"));
       return;
     }
-    CheckCall(Index, Method, *Rule, Parameters, false);
+    CheckCall(Index, Method, *Rule, Call.Rest, false);
   }
 
   void CheckCommand(int Index, const std::string& L, const TStatementParts& Parts) {
-    auto [Command, Parameters] = SplitAtFirstSpace(L);
+    const TFirstSpaceSplit Call = SplitAtFirstSpace(L);
+    const std::string Command(Call.Head);
     std::optional<TCallRule> Rule = CommandRule(Command);
-    if (Rule) return CheckCall(Index, Command, *Rule, Parameters, true);
+    if (Rule) return CheckCall(Index, Command, *Rule, Call.Rest, true);
     if (Parts.Dot > 0 && Parts.Dot < static_cast<int>(Command.size()) + 1) {
       Error(Index, "unknown object " + Quote(Parts.Name));
     } else if (Find(Command) != nullptr && Is(*Find(Command), TObjectKind::Procedure)) {
@@ -668,7 +626,7 @@ class TScriptChecker {
   }
 
   void CheckCall(int Index, const std::string& Name, const TCallRule& Rule,
-                 const std::string& Parameters, bool Command) {
+                 std::string_view Parameters, bool Command) {
     // Parameters that are only ignored need no look.
     if (Rule.Min == 0 && Rule.Max < 0) return;
     const std::vector<std::string> List = interpreter::SplitParameters(Parameters);
