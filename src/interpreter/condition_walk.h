@@ -30,10 +30,11 @@ struct TConditionComparison {
 };
 
 // Reads a condition comparison by comparison as the launcher reads it, evaluating nothing.
-// The condition is trimmed of spaces first. Quotes toggle a quoted stretch in operands. The last
-// character never starts an operator nor belongs to a connector, so "X=1 AND" ends in the
-// connector "AN" and "X=" makes no comparison. The walk ends after a comparison that nothing
-// follows or no connector follows, or when the text runs out before an operator.
+// The condition is trimmed of spaces first. Quotes toggle a quoted stretch in operands; a
+// connector ends at the next space whatever it holds. The last character never starts an
+// operator nor belongs to a connector, so "X=1 AND" ends in the connector "AN" and "X=" makes
+// no comparison. The walk ends after a comparison that nothing follows or no connector follows,
+// or when the text runs out before an operator.
 class TConditionWalk {
  public:
   // Condition must outlive the walk and the comparisons it gives.
