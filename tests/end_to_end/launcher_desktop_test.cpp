@@ -15,6 +15,7 @@
 #include "pictures/png_writer.h"
 #include "pointer.h"
 #include "scripts/disc_builder.h"
+#include "text_files.h"
 #include "wait_until.h"
 #include "xvfb_server.h"
 

@@ -5,8 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "text_files.h"
 
 namespace launcher::end_to_end {
 namespace {
@@ -17,13 +18,6 @@ void WriteText(const fs::path& Path, const std::string& Text) {
   std::ofstream Out(Path, std::ios::binary);
   Out << Text;
   if (!Out) throw std::runtime_error("cannot write " + Path.string());
-}
-
-std::string ReadText(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
 }
 
 // A path in single quotes for sh; the folders of a sandbox hold no single quote.
@@ -98,13 +92,7 @@ std::unique_ptr<TChildProcess> TLauncherSandbox::StartLauncher(
   return std::make_unique<TChildProcess>(Spec);
 }
 
-std::string TLauncherSandbox::Logs() const {
-  std::string Text;
-  for (const fs::directory_entry& Entry : fs::directory_iterator(LogFolder())) {
-    Text += "--- " + Entry.path().filename().string() + ":\n" + ReadText(Entry.path());
-  }
-  return Text;
-}
+std::string TLauncherSandbox::Logs() const { return ReadLogs(LogFolder()); }
 
 void WriteRecordingProgram(const fs::path& Path, const fs::path& Record) {
   const fs::path Part = Record.string() + ".part";
@@ -114,29 +102,6 @@ void WriteRecordingProgram(const fs::path& Path, const fs::path& Record) {
                 Quoted(Part) + " && mv " + Quoted(Part) + " " + Quoted(Record) + "\n");
   fs::permissions(Path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                             fs::perms::others_read | fs::perms::others_exec);
-}
-
-std::vector<std::string> ReadLines(const fs::path& Path) {
-  std::vector<std::string> Lines;
-  std::ifstream In(Path, std::ios::binary);
-  for (std::string Line; std::getline(In, Line);) {
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    Lines.push_back(Line);
-  }
-  return Lines;
-}
-
-std::optional<std::string> ReadIniValue(const fs::path& Path, const std::string& Section,
-                                        const std::string& Key) {
-  bool InSection = false;
-  for (const std::string& Line : ReadLines(Path)) {
-    if (!Line.empty() && Line.front() == '[') {
-      InSection = Line == "[" + Section + "]";
-    } else if (InSection && Line.starts_with(Key + "=")) {
-      return Line.substr(Key.size() + 1);
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace launcher::end_to_end

@@ -55,11 +55,4 @@ class TLauncherSandbox {
 // one a line, in Record; the record appears whole (written aside, then renamed).
 void WriteRecordingProgram(const std::filesystem::path& Path, const std::filesystem::path& Record);
 
-// The lines of a file, without their line ends (LF or CR LF); empty when it is missing.
-std::vector<std::string> ReadLines(const std::filesystem::path& Path);
-
-// The value of Key in [Section] of an INI-layout file, or nothing.
-std::optional<std::string> ReadIniValue(const std::filesystem::path& Path,
-                                        const std::string& Section, const std::string& Key);
-
 }  // namespace launcher::end_to_end

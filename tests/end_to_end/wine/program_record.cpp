@@ -1,6 +1,6 @@
 #include "program_record.h"
 
-#include "launcher_sandbox.h"
+#include "text_files.h"
 
 namespace launcher::end_to_end {
 

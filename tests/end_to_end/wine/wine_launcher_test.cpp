@@ -15,6 +15,7 @@
 #include "pointer.h"
 #include "program_record.h"
 #include "scripts/disc_builder.h"
+#include "text_files.h"
 #include "wait_until.h"
 #include "wine_sandbox.h"
 #include "xvfb_server.h"

@@ -2,12 +2,11 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "prefix_template.h"
+#include "text_files.h"
 
 namespace launcher::end_to_end {
 namespace {
@@ -15,13 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* ToolFolderName = "Installed Tool";
-
-std::string ReadText(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
 
 void RequireFile(const fs::path& Path, const char* What) {
   if (!fs::is_regular_file(Path))
@@ -94,12 +86,6 @@ std::unique_ptr<TChildProcess> TWineSandbox::StartLauncher(
                         LogFolder() / ("launcher-" + std::to_string(++FLaunchers) + ".log"));
 }
 
-std::string TWineSandbox::Logs() const {
-  std::string Text;
-  for (const fs::directory_entry& Entry : fs::directory_iterator(LogFolder())) {
-    Text += "--- " + Entry.path().filename().string() + ":\n" + ReadText(Entry.path());
-  }
-  return Text;
-}
+std::string TWineSandbox::Logs() const { return ReadLogs(LogFolder()); }
 
 }  // namespace launcher::end_to_end
