@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "child_process.h"
 #include "scripts/disc_builder.h"
 
 namespace launcher::end_to_end {
@@ -123,7 +124,9 @@ const std::vector<std::string> TMenuDisc::ToolArguments = {
     "first", "two words", "say\"hi\"", "back\\\\slash", "end\\", ""};
 
 TMenuDisc::TMenuDisc(const TPlace& Place, const fs::path& KdmProgram)
-    : ToolFolder(Place.ToolFolder), ToolRecord(Place.ToolRecord) {
+    : ToolFolder(Place.ToolFolder),
+      ToolProgram(Place.ToolFolder / Place.ToolProgram),
+      ToolRecord(Place.ToolRecord) {
   const fs::path& Disc = Place.Disc;
   WriteFile(Disc / "launcher.kdm", Script(Place.ToolProgram));
   WriteFile(Disc / "mask.bmp",
@@ -144,32 +147,9 @@ TMenuDisc::TMenuDisc(const TPlace& Place, const fs::path& KdmProgram)
   fs::create_directories(ToolFolder);
   WriteFile(ToolFolder / "tool.id", std::string());
   if (Place.ToolWindowsFolder) {
-    WriteFile(Place.StorageFile, "[Apps]\r\nE2E-7=" + *Place.ToolWindowsFolder + "\\tool.id\r\n");
-    ToolRecorded = true;
+    ToolUniqueFile = *Place.ToolWindowsFolder + "\\tool.id";
+    WriteFile(Place.StorageFile, "[Apps]\r\nE2E-7=" + *ToolUniqueFile + "\r\n");
   }
-}
-
-namespace {
-
-TMenuDisc::TPlace LinuxPlace(const TLauncherSandbox& Sandbox) {
-  TMenuDisc::TPlace Place;
-  Place.Disc = Sandbox.Disc();
-  Place.LogFolder = Sandbox.LogFolder();
-  Place.StorageFile = Sandbox.StorageFile();
-  Place.ToolFolder = Sandbox.Root() / "Installed Tool";
-  // The folder must exist for its file system, and so its drive, to be known.
-  fs::create_directory(Place.ToolFolder);
-  Place.ToolWindowsFolder = TLauncherSandbox::WindowsPath(Place.ToolFolder);
-  Place.ToolProgram = "tool.sh";
-  Place.ToolRecord = Sandbox.Root() / "tool.txt";
-  return Place;
-}
-
-}  // namespace
-
-TMenuDisc::TMenuDisc(const TLauncherSandbox& Sandbox, const fs::path& KdmProgram)
-    : TMenuDisc(LinuxPlace(Sandbox), KdmProgram) {
-  WriteRecordingProgram(ToolFolder / "tool.sh", ToolRecord);
 }
 
 std::vector<TExpectedPixel> TMenuDisc::MenuPixels() {

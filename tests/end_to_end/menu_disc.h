@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher_sandbox.h"
 #include "pictures/colour.h"
 
 namespace launcher::end_to_end {
@@ -69,7 +68,7 @@ struct TMenuDisc {
   static constexpr const char* Document = "read me.txt";
 
   // Where one desktop keeps the disc and the installed program, and how its launcher names
-  // them.
+  // them; each launcher under test gives its own.
   struct TPlace {
     std::filesystem::path Disc;
     std::filesystem::path LogFolder;
@@ -89,16 +88,14 @@ struct TMenuDisc {
   // The program itself is the caller's to put into the tool folder.
   TMenuDisc(const TPlace& Place, const std::filesystem::path& KdmProgram);
 
-  // The Linux desktop's disc: in the sandbox's disc folder, with a recording shell script as
-  // the installed program.
-  TMenuDisc(const TLauncherSandbox& Sandbox, const std::filesystem::path& KdmProgram);
-
-  // The installed program's folder, and the record of what it was started with.
+  // The installed program's folder, the program in it, and the record of what it was started
+  // with.
   std::filesystem::path ToolFolder;
+  std::filesystem::path ToolProgram;
   std::filesystem::path ToolRecord;
-  // Whether its installation record could be written: it needs the Windows path of the
-  // folder, which is not known for every host folder.
-  bool ToolRecorded = false;
+  // The installation record's value in the storage file, the Windows path of the program's
+  // unique file; nothing when the folder has no Windows path, so that no record was written.
+  std::optional<std::string> ToolUniqueFile;
 };
 
 }  // namespace launcher::end_to_end

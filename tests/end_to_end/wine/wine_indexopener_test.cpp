@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "program_record.h"
 #include "scripts/disc_builder.h"
 #include "wait_until.h"
+#include "windows_program_record.h"
 #include "wine_sandbox.h"
 #include "xvfb_server.h"
 
@@ -79,7 +79,7 @@ class WineIndexOpenerTest : public ::testing::Test {
     const fs::path Path = Sandbox.OpenedPages();
     if (!WaitUntil([&] { return fs::exists(Path); }))
       return ::testing::AssertionFailure() << "the handler of .html files did not run";
-    Record = ReadProgramRecord(Path);
+    Record = ReadWindowsProgramRecord(Path);
     fs::remove(Path);
     return ::testing::AssertionSuccess();
   }
@@ -88,8 +88,8 @@ class WineIndexOpenerTest : public ::testing::Test {
     const fs::path Path = Sandbox.OpenedPages();
     if (!WaitUntil([&] { return fs::exists(Path); }, QuietTime))
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "the handler of .html files ran: " << Joined(ReadProgramRecord(Path).Arguments);
+    return ::testing::AssertionFailure() << "the handler of .html files ran: "
+                                         << Joined(ReadWindowsProgramRecord(Path).Arguments);
   }
 
   TWineSandbox Sandbox{LAUNCHER_PROGRAM, RECORDING_PROGRAM, WINE_PREFIX_TEMPLATE};

@@ -32,6 +32,7 @@ class TWineSandbox {
   std::filesystem::path Disc() const { return FRoot / "disc"; }
   std::filesystem::path LogFolder() const { return FRoot / "logs"; }
   TWinePrefix& Prefix() { return *FPrefix; }
+  const TWinePrefix& Prefix() const { return *FPrefix; }
   // Zelk_Run.ini in the Windows folder, which every launcher of the prefix shares.
   std::filesystem::path StorageFile() const { return FPrefix->WindowsFolder() / "Zelk_Run.ini"; }
   // What the handler of documents recorded, once it has run: its folder, its command line,

@@ -1,31 +1,18 @@
-#include "launcher_sandbox.h"
+#include "gtk_launcher.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
-#include "text_files.h"
+#include "recording_script.h"
 
 namespace launcher::end_to_end {
-namespace {
 
 namespace fs = std::filesystem;
 
-void WriteText(const fs::path& Path, const std::string& Text) {
-  std::ofstream Out(Path, std::ios::binary);
-  Out << Text;
-  if (!Out) throw std::runtime_error("cannot write " + Path.string());
-}
-
-// A path in single quotes for sh; the folders of a sandbox hold no single quote.
-std::string Quoted(const fs::path& Path) { return "'" + Path.string() + "'"; }
-
-}  // namespace
-
-TLauncherSandbox::TLauncherSandbox(const fs::path& LauncherProgram) {
+TGtkLauncher::TGtkLauncher(const fs::path& LauncherProgram) {
   std::string Pattern = (fs::temp_directory_path() / "launcher-e2e-XXXXXX").string();
   if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   FRoot = fs::canonical(Pattern);
@@ -34,18 +21,41 @@ TLauncherSandbox::TLauncherSandbox(const fs::path& LauncherProgram) {
   // The runtime folder must be the user's alone, as a session's is.
   fs::create_directory(FRoot / "runtime");
   fs::permissions(FRoot / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-  WriteRecordingProgram(FRoot / "bin" / "xdg-open", OpenedDocuments());
+  WriteRecordingScript(FRoot / "bin" / "xdg-open", OpenedDocuments());
   fs::copy_file(LauncherProgram, Launcher());
   fs::permissions(Launcher(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                   fs::perms::others_read | fs::perms::others_exec);
 }
 
-TLauncherSandbox::~TLauncherSandbox() {
+TGtkLauncher::~TGtkLauncher() {
   std::error_code Ignored;
   fs::remove_all(FRoot, Ignored);
 }
 
-std::optional<std::string> TLauncherSandbox::WindowsPath(const fs::path& HostPath) {
+TMenuDisc::TPlace TGtkLauncher::MenuDiscPlace() {
+  TMenuDisc::TPlace Place;
+  Place.Disc = Disc();
+  Place.LogFolder = LogFolder();
+  Place.StorageFile = StorageFile();
+  Place.ToolFolder = FRoot / "Installed Tool";
+  // The folder must exist for its file system, and so its drive, to be known.
+  fs::create_directory(Place.ToolFolder);
+  Place.ToolWindowsFolder = WindowsPath(Place.ToolFolder);
+  Place.ToolProgram = "tool.sh";
+  Place.ToolRecord = FRoot / "tool.txt";
+  WriteRecordingScript(Place.ToolFolder / Place.ToolProgram, Place.ToolRecord);
+  return Place;
+}
+
+std::string TGtkLauncher::PathName(const fs::path& HostPath) const {
+  return fs::weakly_canonical(HostPath).string();
+}
+
+TProgramRecord TGtkLauncher::ReadRecord(const fs::path& Path) const {
+  return ReadScriptRecord(Path);
+}
+
+std::optional<std::string> TGtkLauncher::WindowsPath(const fs::path& HostPath) {
   struct stat Root {};
   struct stat Path {};
   if (::stat("/", &Root) != 0 || ::stat(HostPath.c_str(), &Path) != 0) return std::nullopt;
@@ -57,7 +67,7 @@ std::optional<std::string> TLauncherSandbox::WindowsPath(const fs::path& HostPat
   return Text;
 }
 
-std::vector<std::string> TLauncherSandbox::Environment(const std::string& DisplayName) const {
+std::vector<std::string> TGtkLauncher::Environment(const std::string& DisplayName) const {
   std::vector<std::string> Result = {
       "DISPLAY=" + DisplayName,
       "HOME=" + (FRoot / "home").string(),
@@ -81,8 +91,8 @@ std::vector<std::string> TLauncherSandbox::Environment(const std::string& Displa
   return Result;
 }
 
-std::unique_ptr<TChildProcess> TLauncherSandbox::StartLauncher(
-    const std::string& DisplayName, const std::vector<std::string>& Arguments) {
+std::unique_ptr<TChildProcess> TGtkLauncher::Start(const std::string& DisplayName,
+                                                   const std::vector<std::string>& Arguments) {
   TChildSpec Spec;
   Spec.Program = Launcher();
   Spec.Arguments = Arguments;
@@ -90,18 +100,6 @@ std::unique_ptr<TChildProcess> TLauncherSandbox::StartLauncher(
   Spec.WorkingDirectory = Disc();
   Spec.LogFile = LogFolder() / ("launcher-" + std::to_string(++FLaunchers) + ".log");
   return std::make_unique<TChildProcess>(Spec);
-}
-
-std::string TLauncherSandbox::Logs() const { return ReadLogs(LogFolder()); }
-
-void WriteRecordingProgram(const fs::path& Path, const fs::path& Record) {
-  const fs::path Part = Record.string() + ".part";
-  WriteText(Path,
-            "#!/bin/sh\n{ pwd -P; for Argument in \"$@\"; do printf '%s\\n' \"$Argument\"; "
-            "done; } > " +
-                Quoted(Part) + " && mv " + Quoted(Part) + " " + Quoted(Record) + "\n");
-  fs::permissions(Path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
 }
 
 }  // namespace launcher::end_to_end
