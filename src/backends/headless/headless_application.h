@@ -2,19 +2,17 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backends/headless/transcript.h"
+#include "backends/loop/handler_runner.h"
+#include "backends/loop/timer_queue.h"
 #include "platform/application.h"
 #include "platform/tick_source.h"
 
 namespace launcher::backends::headless {
-
-class THeadlessTimer;
 
 // Events of the virtual loop besides timers: the scripted input. What is due at a moment is
 // delivered before the timers due at the same moment.
@@ -42,6 +40,11 @@ class THeadlessClockWatcher {
 // The message loop on a virtual clock that starts at 0. The loop jumps to the next due timer
 // or input event; nothing depends on the host's speed, so a run gives the same transcript on
 // every machine.
+//
+// Handlers run and timers queue by the loop rules every backend shares (backends/loop/). What
+// this loop adds: the virtual clock (milliseconds, which the timers count in), the scripted
+// input delivered before the timers due at the same moment, reports as transcript lines, and
+// the end of a run at its time limit.
 class THeadlessApplication final : public platform::TApplication, public platform::TTickSource {
  public:
   THeadlessApplication(TTranscript& Transcript, std::string ExeName,
@@ -65,9 +68,11 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   void Terminate() override;
   bool Terminated() const override { return !FEndReason.empty(); }
   void MainFormClosed() override;
-  void DeferRelease(std::function<void()> Release) override;
+  void DeferRelease(std::function<void()> Release) override {
+    FHandlers.DeferRelease(std::move(Release));
+  }
   // Runs the releases that are waiting.
-  void RunDeferredReleases();
+  void RunDeferredReleases() { FHandlers.RunDeferredReleases(); }
 
   std::uint32_t TickCount() override { return static_cast<std::uint32_t>(FNow); }
 
@@ -83,12 +88,6 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   void Report(const std::string& Text);
 
  private:
-  friend class THeadlessTimer;
-
-  void Register(THeadlessTimer& Timer);
-  void Unregister(THeadlessTimer& Timer);
-  // Puts the timer in the queue of armed timers at its due time, or takes it out.
-  void Requeue(THeadlessTimer& Timer);
   // The earliest due time of an input event or an enabled timer, or -1.
   std::int64_t NextDue() const;
   // Delivers the one input event or, when none is due, fires the one timer that is due first
@@ -96,9 +95,6 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   bool DispatchDue();
   bool DeliverDueInput();
   bool FireDue();
-  // Runs an event handler: a failure that escapes it is reported, and once the outermost
-  // handler has returned the deferred releases run.
-  void RunHandler(const std::function<void()>& Handler);
   void AdvanceTo(std::int64_t Time);
   // Ends the run at the time limit when Time lies beyond it; true when it did.
   bool PastLimit(std::int64_t Time);
@@ -111,13 +107,8 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   std::int64_t FUntil;
   std::int64_t FNow = 0;
   std::string FEndReason;
-  std::uint64_t FNextTimerId = 0;
-  std::map<std::uint64_t, THeadlessTimer*> FTimers;  // by creation order
-  // The armed timers by due time, ties by creation order: the next one to fire comes first,
-  // whatever the number of timers.
-  std::set<std::pair<std::int64_t, std::uint64_t>> FArmed;
-  std::vector<std::function<void()>> FDeferred;
-  int FDispatchDepth = 0;  // handlers running, nested loops included
+  loop::THandlerRunner FHandlers;
+  loop::TTimerQueue FTimers;  // on the virtual clock
   THeadlessInputSource* FInput = nullptr;
   THeadlessClockWatcher* FWatcher = nullptr;
 };
