@@ -3,12 +3,9 @@
 #include "platform/named_mutex.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 
 #include "backends/gtk/gtk_message_boxes.h"
-#include "backends/gtk/gtk_timer.h"
-#include "platform/failure_text.h"
 #include "support/cp1252.h"
 
 namespace launcher::backends::gtk {
@@ -19,6 +16,8 @@ namespace {
 constexpr int TimerPriority = G_PRIORITY_DEFAULT_IDLE;
 // How long ProcessMessages waits when nothing was pending.
 constexpr guint IdleWaitMilliseconds = 1;
+// The monotonic clock counts microseconds.
+constexpr std::int64_t MonotonicUnitsPerMillisecond = 1000;
 
 gboolean StopWaiting(gpointer /*Data*/) { return G_SOURCE_REMOVE; }
 
@@ -31,7 +30,10 @@ struct TGtkApplication::TTimerSource {
 };
 
 TGtkApplication::TGtkApplication(std::string ExeName, std::vector<std::string> Arguments)
-    : FExeName(std::move(ExeName)), FArguments(std::move(Arguments)) {
+    : FExeName(std::move(ExeName)),
+      FArguments(std::move(Arguments)),
+      FHandlers([this](const std::string& Text) { Report(Text); }),
+      FTimers(&g_get_monotonic_time, MonotonicUnitsPerMillisecond) {
   // A constant table that GLib reads for as long as the source lives.
   static const GSourceFuncs TimerFuncs = {&PrepareTimers, &CheckTimers, &DispatchTimers,
                                           nullptr,        nullptr,      nullptr};
@@ -60,36 +62,11 @@ void TGtkApplication::SetTitle(const std::string& Title) {
   if (FTitleListener) FTitleListener();
 }
 
-std::unique_ptr<platform::TTimer> TGtkApplication::CreateTimer() {
-  return std::make_unique<TGtkTimer>(*this);
-}
-
-void TGtkApplication::Register(TGtkTimer& Timer) {
-  Timer.FId = FNextTimerId++;
-  Timer.FDue = g_get_monotonic_time() + std::int64_t{Timer.Interval()} * 1000;
-  FTimers[Timer.FId] = &Timer;
-  Requeue(Timer);
-}
-
-void TGtkApplication::Unregister(TGtkTimer& Timer) {
-  if (Timer.FQueued) FArmed.erase({Timer.FQueuedDue, Timer.FId});
-  FTimers.erase(Timer.FId);
-}
-
-void TGtkApplication::Requeue(TGtkTimer& Timer) {
-  if (Timer.FQueued) FArmed.erase({Timer.FQueuedDue, Timer.FId});
-  Timer.FQueued = Timer.Armed();
-  if (!Timer.FQueued) return;
-  Timer.FQueuedDue = Timer.FDue;
-  // No wake-up is needed: the loop is never asleep while code of its own thread runs, and it
-  // asks the source for the next due time before it sleeps again.
-  FArmed.insert({Timer.FDue, Timer.FId});
-}
+std::unique_ptr<platform::TTimer> TGtkApplication::CreateTimer() { return FTimers.CreateTimer(); }
 
 std::optional<std::int64_t> TGtkApplication::NextDue() const {
-  if (FArmed.empty()) return std::nullopt;
-  const std::int64_t Due = FArmed.begin()->first;
-  if (FHorizon && Due > *FHorizon) return std::nullopt;
+  const std::optional<std::int64_t> Due = FTimers.NextDue();
+  if (Due && FHorizon && *Due > *FHorizon) return std::nullopt;
   return Due;
 }
 
@@ -98,6 +75,8 @@ bool TGtkApplication::TimerReady() const {
   return Due && *Due <= g_get_monotonic_time();
 }
 
+// Arming a timer needs no wake-up of the loop: the loop is never asleep while code of its own
+// thread runs, and it asks the source for the next due time before it sleeps again.
 gboolean TGtkApplication::PrepareTimers(GSource* Source, gint* Timeout) {
   const TGtkApplication& Self = *reinterpret_cast<TTimerSource*>(Source)->Application;
   *Timeout = -1;
@@ -127,45 +106,15 @@ gboolean TGtkApplication::DispatchTimers(GSource* Source, GSourceFunc /*Callback
 }
 
 void TGtkApplication::FireFirstDue() {
-  TGtkTimer* First = FTimers.at(FArmed.begin()->second);
-  // The next tick counts from now: ticks missed while the loop was busy are not made up.
-  First->FDue = g_get_monotonic_time() + std::int64_t{First->Interval()} * 1000;
-  Requeue(*First);
-  // The handler may destroy its own timer: run a copy.
-  const std::function<void()> Handler = First->FHandler;
-  RunHandler(Handler);
+  if (const std::optional<std::function<void()>> Handler = FTimers.TakeDue()) RunHandler(*Handler);
 }
 
-void TGtkApplication::DeferRelease(std::function<void()> Release) {
-  FDeferred.push_back(std::move(Release));
-}
-
-void TGtkApplication::RunDeferredReleases() {
-  while (!FDeferred.empty()) {
-    std::vector<std::function<void()>> Waiting;
-    Waiting.swap(FDeferred);
-    for (auto& Release : Waiting) Release();
-  }
-}
-
-void TGtkApplication::RunHandler(const std::function<void()>& Handler) {
-  ++FDispatchDepth;
+void TGtkApplication::RunHandler(const std::function<void()>& Handler) noexcept {
   // A nested loop inside the handler (a message box, a drag) fires every due timer.
   const std::optional<std::int64_t> Horizon = FHorizon;
   FHorizon.reset();
-  std::optional<std::string> Failure;
-  try {
-    Handler();
-  } catch (...) {
-    Failure = platform::CurrentFailureText();
-  }
-  // The report is a nested loop of its own; it runs outside the catch, inside the handler.
-  if (Failure) Report(*Failure);
+  FHandlers.Run(Handler);
   FHorizon = Horizon;
-  --FDispatchDepth;
-  // Only the outermost handler frees what was released: a nested loop runs inside a handler
-  // whose objects may still be in use.
-  if (FDispatchDepth == 0) RunDeferredReleases();
 }
 
 void TGtkApplication::Run() {

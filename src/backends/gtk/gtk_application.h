@@ -4,33 +4,29 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "backends/loop/handler_runner.h"
+#include "backends/loop/timer_queue.h"
 #include "platform/application.h"
 
 namespace launcher::backends::gtk {
 
-class TGtkTimer;
-
 // The message loop on GLib's default main context, where GTK delivers its events.
 //
-// Timers share one event source of their own, which fires one due timer a dispatch, the one
-// due first (ties go to the older timer). It runs below input and redrawing, as a desktop
-// message queue hands out timer messages only when nothing else waits, so that a timer that
-// is always due cannot starve the screen. A timer is armed again for its next tick before its
-// handler runs: a handler that runs a nested loop sees its own timer fire again inside it,
-// each time one interval later, as a timer of the desktop class library does when its handler
-// processes messages.
-//
-// Every event handler of this backend (timers, window input, the positions of a system move)
-// runs through RunHandler: a failure that escapes it is shown by the top-level error report,
-// and the releases deferred meanwhile run once the outermost handler has returned.
+// Handlers run and timers queue by the loop rules every backend shares (backends/loop/), the
+// timers on the monotonic clock. What this loop adds:
+// - the timers share one GLib event source of their own, which fires one due timer a dispatch.
+//   It runs below input and redrawing, as a desktop message queue hands out timer messages
+//   only when nothing else waits, so that a timer that is always due cannot starve the screen;
+// - every event handler of this backend (timers, window input, the positions of a system move)
+//   runs through RunHandler, and a failure is reported in an error box;
+// - ProcessMessages fires only the timers due when it was called, while a nested loop inside
+//   a handler (a message box, a drag) fires every due timer.
 class TGtkApplication final : public platform::TApplication {
  public:
   // ExeName: the program's own path in Windows form; Arguments: its command-line arguments
@@ -57,15 +53,16 @@ class TGtkApplication final : public platform::TApplication {
   void ProcessMessages() override;
   void Terminate() override;
   bool Terminated() const override { return FTerminated; }
-  void DeferRelease(std::function<void()> Release) override;
+  void DeferRelease(std::function<void()> Release) override {
+    FHandlers.DeferRelease(std::move(Release));
+  }
   void MainFormClosed() override;
 
   // Runs the releases that are waiting.
-  void RunDeferredReleases();
-  // Runs an event handler: a failure that escapes it is reported, and once the outermost
-  // handler has returned the deferred releases run. The object whose event it was may be gone
-  // when it returns.
-  void RunHandler(const std::function<void()>& Handler);
+  void RunDeferredReleases() { FHandlers.RunDeferredReleases(); }
+  // Runs an event handler by the shared rules. The object whose event it was may be gone when
+  // it returns.
+  void RunHandler(const std::function<void()>& Handler) noexcept;
   // A nested loop: waits for and dispatches events while KeepGoing holds and the application
   // has not been terminated.
   void RunWhile(const std::function<bool()>& KeepGoing);
@@ -75,17 +72,12 @@ class TGtkApplication final : public platform::TApplication {
   void SetTitleListener(std::function<void()> Listener) { FTitleListener = std::move(Listener); }
 
  private:
-  friend class TGtkTimer;
   struct TTimerSource;
 
   static gboolean PrepareTimers(GSource* Source, gint* Timeout);
   static gboolean CheckTimers(GSource* Source);
   static gboolean DispatchTimers(GSource* Source, GSourceFunc Callback, gpointer Data);
 
-  void Register(TGtkTimer& Timer);
-  void Unregister(TGtkTimer& Timer);
-  // Puts the timer in the queue of armed timers at its due time, or takes it out.
-  void Requeue(TGtkTimer& Timer);
   // The due time of the first armed timer that may fire now or later in this pass; none when
   // no timer can.
   std::optional<std::int64_t> NextDue() const;
@@ -97,14 +89,10 @@ class TGtkApplication final : public platform::TApplication {
   std::vector<std::string> FArguments;
   bool FTerminated = false;
   std::function<void()> FTitleListener;
-  std::vector<std::function<void()>> FDeferred;
-  int FDispatchDepth = 0;  // handlers running, nested loops included
+  loop::THandlerRunner FHandlers;
+  loop::TTimerQueue FTimers;  // microseconds of the monotonic clock
   // While ProcessMessages dispatches, timers due after this moment wait for the next pass.
   std::optional<std::int64_t> FHorizon;
-  std::uint64_t FNextTimerId = 0;
-  std::map<std::uint64_t, TGtkTimer*> FTimers;  // by creation order
-  // The armed timers by due time (microseconds of the monotonic clock), ties by creation order.
-  std::set<std::pair<std::int64_t, std::uint64_t>> FArmed;
   GSource* FTimerSource = nullptr;
 };
 
