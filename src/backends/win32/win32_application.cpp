@@ -1,13 +1,10 @@
 #include "backends/win32/win32_application.h"
 
 #include <algorithm>
-#include <exception>
-#include <optional>
 #include <utility>
 
 #include "backends/win32/win32_message_boxes.h"
 #include "backends/win32/win32_timer.h"
-#include "platform/failure_text.h"
 #include "platform/named_mutex.h"
 
 namespace launcher::backends::win32 {
@@ -21,16 +18,6 @@ constexpr UINT RunReleasesMessage = WM_APP + 1;
 // How long ProcessMessages waits when nothing was pending.
 constexpr DWORD IdleWaitMilliseconds = 1;
 
-// Runs Action; the text of a failure that escapes it.
-std::optional<std::string> Guarded(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (...) {
-    return platform::CurrentFailureText();
-  }
-  return std::nullopt;
-}
-
 HWND CreateHiddenWindow(const char* Class, DWORD Style, HWND Parent, int Left, int Top) {
   HWND Window = CreateWindowExA(0, Class, "", Style, Left, Top, 0, 0, Parent, nullptr,
                                 ModuleInstance(), nullptr);
@@ -41,7 +28,9 @@ HWND CreateHiddenWindow(const char* Class, DWORD Style, HWND Parent, int Left, i
 }  // namespace
 
 TWin32Application::TWin32Application(std::string ExeName, std::vector<std::string> Arguments)
-    : FExeName(std::move(ExeName)), FArguments(std::move(Arguments)) {
+    : FExeName(std::move(ExeName)),
+      FArguments(std::move(Arguments)),
+      FHandlers([this](const std::string& Text) { Report(Text); }) {
   EnsureWindowClass(ApplicationClass, &ApplicationProcedure, 0);
   EnsureWindowClass(MessageClass, &MessageProcedure, 0);
   // A window of no size in the middle of the screen, as a desktop class library keeps one: it
@@ -130,33 +119,11 @@ void TWin32Application::MainFormClosed() { Terminate(); }
 // Handlers and releases.
 
 void TWin32Application::DeferRelease(std::function<void()> Release) {
-  FDeferred.push_back(std::move(Release));
+  FHandlers.DeferRelease(std::move(Release));
   // A release asked for outside any handler runs from the loop.
   if (!FReleasePosted) {
     FReleasePosted = PostMessageA(FMessageWindow.get(), RunReleasesMessage, 0, 0) != FALSE;
   }
-}
-
-void TWin32Application::RunDeferredReleases() {
-  while (!FDeferred.empty()) {
-    std::vector<std::function<void()>> Waiting;
-    Waiting.swap(FDeferred);
-    for (auto& Release : Waiting) Release();
-  }
-}
-
-void TWin32Application::RunHandler(const std::function<void()>& Handler) noexcept {
-  ++FDispatchDepth;
-  std::optional<std::string> Failure = Guarded(Handler);
-  // The report is a nested loop of its own; it runs outside the catch, inside the handler.
-  if (Failure) Guarded([this, &Failure] { Report(*Failure); });
-  // Only the outermost handler frees what was released: a nested loop runs inside a handler
-  // whose objects may still be in use.
-  if (FDispatchDepth == 1) {
-    Failure = Guarded([this] { RunDeferredReleases(); });
-    if (Failure) Guarded([this, &Failure] { Report(*Failure); });
-  }
-  --FDispatchDepth;
 }
 
 void TWin32Application::Report(const std::string& Text) {
@@ -243,7 +210,8 @@ LRESULT CALLBACK TWin32Application::MessageProcedure(HWND Window, UINT Message, 
         return 0;
       case RunReleasesMessage:
         Self->FReleasePosted = false;
-        if (Self->FDispatchDepth == 0) Self->RunHandler([] {});
+        // Inside a handler the releases wait for it to return.
+        Self->RunDeferredReleases();
         return 0;
       default:
         break;

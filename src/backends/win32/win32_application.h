@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/loop/handler_runner.h"
 #include "backends/win32/win32_window_class.h"
 #include "backends/win32/windows_api.h"
 #include "platform/application.h"
@@ -23,10 +24,12 @@ class TWin32Timer;
 // only while a script window or a message box needs the entry. A message-only window takes
 // the timers and the request to run deferred releases.
 //
-// Every event handler of this backend (timers, window input, the positions of a system move)
-// runs through RunHandler: a failure that escapes it never unwinds through the system's frames;
-// it is shown by the top-level error report, and the releases deferred meanwhile run once the
-// outermost handler has returned.
+// Handlers run by the loop rules every backend shares (backends/loop/); the timers are the
+// system's own. What this loop adds: every event handler of this backend (timers, window
+// input, the positions of a system move) runs through RunHandler, so that no failure unwinds
+// through the system's frames; a failure is reported in an error box, or to the report hook;
+// a release asked for outside any handler runs from the loop, by a message posted to the
+// message window.
 class TWin32Application final : public platform::TApplication {
  public:
   // ExeName: the program's own path; Arguments: its command-line arguments after the program
@@ -59,11 +62,10 @@ class TWin32Application final : public platform::TApplication {
   void MainFormClosed() override;
 
   // Runs the releases that are waiting.
-  void RunDeferredReleases();
-  // Runs an event handler: a failure that escapes it is reported, and once the outermost
-  // handler has returned the deferred releases run. The object whose event it was may be gone
-  // when it returns.
-  void RunHandler(const std::function<void()>& Handler) noexcept;
+  void RunDeferredReleases() { FHandlers.RunDeferredReleases(); }
+  // Runs an event handler by the shared rules. The object whose event it was may be gone when
+  // it returns.
+  void RunHandler(const std::function<void()>& Handler) noexcept { FHandlers.Run(Handler); }
   // Shows a failure that escaped an event handler: an error box with the title as caption, or
   // the report hook when one is set.
   void Report(const std::string& Text);
@@ -112,9 +114,8 @@ class TWin32Application final : public platform::TApplication {
   TOwnedWindow FWindow;         // the application window
   TOwnedWindow FMessageWindow;  // timers and posted requests
   std::function<void(const std::string&)> FReportHook;
-  std::vector<std::function<void()>> FDeferred;
+  loop::THandlerRunner FHandlers;
   bool FReleasePosted = false;  // a request to run the releases waits in the queue
-  int FDispatchDepth = 0;       // handlers running, nested loops included
   int FTaskBarHolds = 0;
   std::vector<HWND> FModalOwners;  // of the open boxes, innermost last
   std::function<void()> FModalListener;
