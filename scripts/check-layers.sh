@@ -6,6 +6,7 @@
 #                          the seam, its own folder and the layers below it
 #   backends/<name>/       the seam, support, pictures, shapes and other backends; a backend's
 #                          program entry (*_main.cpp) also the program's main form (main/)
+#   backends/loop/         the seam only: the rules every backend's loop shares
 #   indexopener/           its own folder only: it links nothing of the launcher
 #   tools/                 any layer (kdm is a program over the headless backend)
 set -euo pipefail
@@ -17,9 +18,13 @@ allowed_for() {
   case "$folder" in
     platform) echo "platform" ;;
     indexopener) echo "indexopener" ;;
-    tools) echo "platform ${core[*]} backends tools" ;;
+    tools) echo "platform ${core[*]} backends/* tools" ;;
     backends)
-      local allowed="platform support pictures shapes backends"
+      if [[ "$file" == backends/loop/* ]]; then
+        echo "platform backends/loop"
+        return
+      fi
+      local allowed="platform support pictures shapes backends/*"
       [[ "$file" == *_main.cpp ]] && allowed="$allowed main"
       echo "$allowed" ;;
     *)
@@ -35,14 +40,24 @@ allowed_for() {
 status=0
 while IFS= read -r -d '' file; do
   file=${file#./}
-  allowed=" $(allowed_for "$file") "
+  allowed=$(allowed_for "$file")
   while IFS= read -r line; do
     target=$(sed -E 's/^[0-9]+:#include "([^"]+)".*/\1/' <<<"$line")
     # A header of the same folder, named without its folder.
     [[ "$target" != */* ]] && continue
     top=${target%%/*}
-    if [[ "$allowed" != *" $top "* ]]; then
-      echo "src/$file:${line%%:*}: includes \"$target\": $top is not below ${file%%/*}"
+    # A backend is named with its folder: backends/<name>.
+    if [ "$top" = backends ]; then
+      rest=${target#backends/}
+      top="backends/${rest%%/*}"
+    fi
+    permitted=false
+    for layer in $allowed; do
+      # shellcheck disable=SC2053 # a layer may be a pattern (backends/*)
+      [[ "$top" == $layer ]] && permitted=true && break
+    done
+    if ! $permitted; then
+      echo "src/$file:${line%%:*}: includes \"$target\": $top is not below $(dirname "$file")"
       status=1
     fi
   done < <(grep -n '^#include "' "$file" || true)
