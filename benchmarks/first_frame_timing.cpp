@@ -160,8 +160,9 @@ class TWatchedFiles final : public platform::TFileSystem {
     return FInner.SetCurrentDirectory(Path);
   }
 
-  // Decodes every picture read, and every picture entry of the containers opened; the time.
-  double DecodeMilliseconds() {
+  // Decodes every picture read, and every picture entry of the containers opened, with Jpeg for
+  // the JPEG ones; the time.
+  double DecodeMilliseconds(platform::TJpegDecoder& Jpeg) {
     std::vector<std::pair<std::string, std::string>> Pictures;  // name, bytes
     for (const std::string& Path : FReadPaths) {
       if (IsPictureName(Path)) Pictures.emplace_back(Path, FInner.ReadFile(Path));
@@ -185,8 +186,8 @@ class TWatchedFiles final : public platform::TFileSystem {
     }
     const auto Start = std::chrono::steady_clock::now();
     for (const auto& [Name, Bytes] : Pictures) {
-      pictures::ReadPicture(Name,
-                            {reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()});
+      pictures::ReadPicture(
+          Name, {reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Jpeg);
     }
     const std::chrono::duration<double, std::milli> Elapsed =
         std::chrono::steady_clock::now() - Start;
@@ -221,6 +222,7 @@ class TWatchedPlatform final : public platform::TPlatform {
   platform::TShell& Shell() override { return FInner.Shell(); }
   platform::TSoundPlayer& Sound() override { return FInner.Sound(); }
   platform::TMutexFactory& Mutexes() override { return FInner.Mutexes(); }
+  platform::TJpegDecoder& JpegDecoder() override { return FInner.JpegDecoder(); }
   TWatchedFiles& WatchedFiles() { return FFiles; }
 
  private:
@@ -247,7 +249,7 @@ int main(int argc, char** argv) {
       main::RunLauncher(Platform);
       if (FirstPaint.AtNs == 0) throw std::runtime_error("the launcher painted nothing");
       const double FirstFrameMs = static_cast<double>(FirstPaint.AtNs - StartedAtNs) / 1e6;
-      const double DecodeMs = Platform.WatchedFiles().DecodeMilliseconds();
+      const double DecodeMs = Platform.WatchedFiles().DecodeMilliseconds(Platform.JpegDecoder());
       std::printf("process start to the script's first window: %.1f ms\n",
                   static_cast<double>(FirstPaint.FirstWindowNs - StartedAtNs) / 1e6);
       std::printf("process start to the script's first show: %.1f ms\n",

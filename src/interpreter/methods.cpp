@@ -12,9 +12,8 @@
 #include "interpreter/scroll_to_list.h"
 #include "interpreter/sound.h"
 #include "pictures/picture_errors.h"
+#include "pictures/picture_file.h"
 #include "support/compound_reader.h"
-#include "support/shell_paths.h"
-#include "support/text_helpers.h"
 
 namespace launcher::interpreter {
 
@@ -63,43 +62,28 @@ void WindowMethod(TCommandCall& Call, sprites::TWindow& Window) {
 
 // Graphics.
 
-enum class TPictureKind { Frame, Mask, HotSpot };
+using TCellKind = sprites::TSprite::TCellKind;
 
-void ReadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index,
-                 platform::TFileSystem& Files, const TScriptPath& Path) {
+// The picture a script names: the disc's file, or the compound file's entry, decoded the way
+// its name says.
+pictures::TBitmap ReadPicture(platform::TPlatform& Platform, const TScriptPath& Path) {
+  platform::TFileSystem& Files = Platform.Files();
   if (Path.FromDisk) {
-    switch (Kind) {
-      case TPictureKind::Frame:
-        return Sprite.LoadFrameFromFile(Index, Files, Path.Path);
-      case TPictureKind::Mask:
-        return Sprite.LoadMaskFromFile(Index, Files, Path.Path);
-      case TPictureKind::HotSpot:
-        return Sprite.LoadHotSpotFromFile(Index, Files, Path.Path);
-    }
-    return;
+    const std::string Data = Files.ReadFile(Path.Path);
+    return pictures::ReadPicture(Path.Path,
+                                 {reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size()},
+                                 Platform.JpegDecoder());
   }
   support::TCompoundReaderStream Stream(Files, Path.CompoundFile, Path.Path);
-  const std::vector<std::uint8_t> Data = Stream.ReadAll();
-  const bool Jpeg = support::UpperCaseAscii(support::ExtractFileExt(Path.Path)) == ".JPG";
-  switch (Kind) {
-    case TPictureKind::Frame:
-      return Jpeg ? Sprite.LoadFrameFromJpegStream(Index, Data)
-                  : Sprite.LoadFrameFromBitmapStream(Index, Data);
-    case TPictureKind::Mask:
-      return Jpeg ? Sprite.LoadMaskFromJpegStream(Index, Data)
-                  : Sprite.LoadMaskFromBitmapStream(Index, Data);
-    case TPictureKind::HotSpot:
-      return Jpeg ? Sprite.LoadHotSpotFromJpegStream(Index, Data)
-                  : Sprite.LoadHotSpotFromBitmapStream(Index, Data);
-  }
+  return pictures::ReadPicture(Path.Path, Stream.ReadAll(), Platform.JpegDecoder());
 }
 
 // Loads one picture; a picture that cannot be decoded or is too large says which file it was.
-void LoadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index,
-                 platform::TFileSystem& Files, const TScriptPath& Path) {
+void LoadPicture(sprites::TSprite& Sprite, TCellKind Kind, std::int32_t Index,
+                 platform::TPlatform& Platform, const TScriptPath& Path) {
   const std::string Name = Path.FromDisk ? Path.Path : Path.CompoundFile + ":" + Path.Path;
   try {
-    ReadPicture(Sprite, Kind, Index, Files, Path);
+    Sprite.LoadCell(Kind, Index, ReadPicture(Platform, Path));
   } catch (const pictures::EInvalidPicture& Fault) {
     throw pictures::EInvalidPicture(Name + ": " + Fault.what());
   } catch (const pictures::EPictureTooLarge& Fault) {
@@ -109,7 +93,7 @@ void LoadPicture(sprites::TSprite& Sprite, TPictureKind Kind, std::int32_t Index
 
 // LOADFRAME, LOADMASK and LOADHOTSPOT: a first index, then files loaded at successive indexes;
 // a parameter that is no string is skipped but takes its index.
-void LoadPictures(TCommandCall& Call, sprites::TSprite& Sprite, TPictureKind Kind) {
+void LoadPictures(TCommandCall& Call, sprites::TSprite& Sprite, TCellKind Kind) {
   if (Call.Count() < 2) {
     Call.CountError = true;
     return;
@@ -119,11 +103,11 @@ void LoadPictures(TCommandCall& Call, sprites::TSprite& Sprite, TPictureKind Kin
   if (!First.IsNumber()) return;
   // Unsigned, so that the index wraps as the script's integers do.
   auto Index = static_cast<std::uint32_t>(ZeroBased(First.Number));
-  platform::TFileSystem& Files = Call.Interpreter.Platform().Files();
+  platform::TPlatform& Platform = Call.Interpreter.Platform();
   for (int Parameter = 1; Parameter < Call.Count(); ++Parameter, ++Index) {
     TScriptValue File = Call.Value(Parameter);
     if (!File.IsString()) continue;
-    LoadPicture(Sprite, Kind, static_cast<std::int32_t>(Index), Files, Resolve(Call, File.Text));
+    LoadPicture(Sprite, Kind, static_cast<std::int32_t>(Index), Platform, Resolve(Call, File.Text));
   }
 }
 
@@ -165,9 +149,9 @@ void Scroll(TCommandCall& Call, sprites::TSprite& Sprite) {
 
 void GraphicMethod(TCommandCall& Call, sprites::TSprite& Sprite) {
   const std::string& Name = Call.Name;
-  if (Name == "LOADFRAME") return LoadPictures(Call, Sprite, TPictureKind::Frame);
-  if (Name == "LOADMASK") return LoadPictures(Call, Sprite, TPictureKind::Mask);
-  if (Name == "LOADHOTSPOT") return LoadPictures(Call, Sprite, TPictureKind::HotSpot);
+  if (Name == "LOADFRAME") return LoadPictures(Call, Sprite, TCellKind::Frame);
+  if (Name == "LOADMASK") return LoadPictures(Call, Sprite, TCellKind::Mask);
+  if (Name == "LOADHOTSPOT") return LoadPictures(Call, Sprite, TCellKind::HotSpot);
   if (Name == "SCROLL") return Scroll(Call, Sprite);
   if (Name == "PLAYANIMATION") {
     if (!Call.HasCount(1)) return;

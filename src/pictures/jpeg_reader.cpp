@@ -4,13 +4,13 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-#include <string>
+#include <stdexcept>
 #include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
-#include "pictures/picture_errors.h"
+#include "pictures/colour.h"
 #include "pictures/picture_limits.h"
 
 namespace launcher::pictures {
@@ -20,7 +20,7 @@ namespace {
 // libjpeg reports a fatal error by calling error_exit, which must not return. It leaves by
 // longjmp back into the step (StartDecoding, BeginOutput or DecodeRows) that called libjpeg;
 // the steps hold no object with a destructor while libjpeg runs, so the jump skips nothing but
-// libjpeg's own frames. A step that fails returns false with the message, and ReadJpeg throws.
+// libjpeg's own frames. A step that fails returns false with the message, and Decode throws.
 struct TJpegErrors {
   jpeg_error_mgr Manager;
   std::jmp_buf Jump;
@@ -56,8 +56,8 @@ void OnJpegProgress(j_common_ptr Info) {
 }
 
 // A decompressor, its error manager and the state between the steps. Plain data only: it sits
-// in the frame of ReadJpeg, above every setjmp.
-struct TJpegDecoder {
+// in the frame of Decode, above every setjmp.
+struct TDecompression {
   jpeg_decompress_struct Info;
   TJpegErrors Errors;
   jpeg_progress_mgr Progress;
@@ -65,7 +65,7 @@ struct TJpegDecoder {
 };
 
 // Reads the header, which gives the size, and chooses the colours to decode into.
-bool StartDecoding(TJpegDecoder& Decoder, const std::uint8_t* Data, std::size_t Size) {
+bool StartDecoding(TDecompression& Decoder, const std::uint8_t* Data, std::size_t Size) {
   Decoder.Info.err = jpeg_std_error(&Decoder.Errors.Manager);
   Decoder.Errors.Manager.error_exit = OnJpegError;
   Decoder.Errors.Manager.emit_message = OnJpegMessage;
@@ -89,7 +89,7 @@ bool StartDecoding(TJpegDecoder& Decoder, const std::uint8_t* Data, std::size_t 
 }
 
 // Starts decompression; libjpeg allocates its buffers here.
-bool BeginOutput(TJpegDecoder& Decoder) {
+bool BeginOutput(TDecompression& Decoder) {
   if (setjmp(Decoder.Errors.Jump) != 0) return false;
   jpeg_start_decompress(&Decoder.Info);
   return true;
@@ -107,7 +107,7 @@ std::uint32_t InkToLight(std::uint32_t Ink, std::uint32_t Black, bool Inverted) 
 
 // Decodes every row into Pixels (output_width x output_height). Line holds one row of
 // libjpeg's output.
-bool DecodeRows(TJpegDecoder& Decoder, JSAMPLE* Line, TPixel* Pixels) {
+bool DecodeRows(TDecompression& Decoder, JSAMPLE* Line, TPixel* Pixels) {
   if (setjmp(Decoder.Errors.Jump) != 0) return false;
   jpeg_decompress_struct& Info = Decoder.Info;
   const bool Cmyk = Info.out_color_space == JCS_CMYK;
@@ -136,10 +136,10 @@ bool DecodeRows(TJpegDecoder& Decoder, JSAMPLE* Line, TPixel* Pixels) {
   return true;
 }
 
-// Frees the decompressor whichever way ReadJpeg leaves.
+// Frees the decompressor whichever way Decode leaves.
 class TDecoderGuard {
  public:
-  explicit TDecoderGuard(TJpegDecoder& Decoder) : FDecoder(Decoder) {}
+  explicit TDecoderGuard(TDecompression& Decoder) : FDecoder(Decoder) {}
   TDecoderGuard(const TDecoderGuard&) = delete;
   TDecoderGuard& operator=(const TDecoderGuard&) = delete;
   ~TDecoderGuard() {
@@ -147,17 +147,17 @@ class TDecoderGuard {
   }
 
  private:
-  TJpegDecoder& FDecoder;
+  TDecompression& FDecoder;
 };
 
-[[noreturn]] void Fail(const TJpegDecoder& Decoder) {
-  throw EInvalidPicture(std::string("JPEG error: ") + Decoder.Errors.Message);
+[[noreturn]] void Fail(const TDecompression& Decoder) {
+  throw platform::EJpegError(Decoder.Errors.Message);
 }
 
 }  // namespace
 
-TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
-  TJpegDecoder Decoder{};
+void TLibjpegDecoder::Decode(std::span<const std::uint8_t> Data, platform::TPictureTarget& Target) {
+  TDecompression Decoder{};
   TDecoderGuard Guard(Decoder);
   if (!StartDecoding(Decoder, Data.data(), Data.size())) Fail(Decoder);
   // Checked before libjpeg allocates anything for the pixels.
@@ -165,11 +165,12 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   if (!BeginOutput(Decoder)) Fail(Decoder);
 
   const jpeg_decompress_struct& Info = Decoder.Info;
-  TBitmap Bitmap(Info.output_width, Info.output_height);
+  const std::span<TPixel> Pixels = Target.PixelsFor(Info.output_width, Info.output_height);
+  if (Pixels.size() < std::size_t{Info.output_width} * Info.output_height)
+    throw std::length_error("the picture's target has no room for its pixels");
   std::vector<JSAMPLE> Line(static_cast<std::size_t>(Info.output_width) *
                             static_cast<std::size_t>(Info.output_components));
-  if (!DecodeRows(Decoder, Line.data(), Bitmap.Row(0))) Fail(Decoder);
-  return Bitmap;
+  if (!DecodeRows(Decoder, Line.data(), Pixels.data())) Fail(Decoder);
 }
 
 }  // namespace launcher::pictures

@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <span>
 
-#include "pictures/bitmap.h"
+#include "platform/jpeg_decoder.h"
 
 namespace launcher::pictures {
 
-// Decodes a JPEG image into RGB pixels; greyscale, YCbCr, CMYK and YCCK images are all turned
-// into RGB. Throws EInvalidPicture ("JPEG error: " and the decoder's own words) for data that
-// is not a JPEG image or is cut short (corrupt data that libjpeg only warns about is read), and
-// EPictureTooLarge, before decoding the pixels, for a picture beyond the limits of
-// picture_limits.h.
-TBitmap ReadJpeg(std::span<const std::uint8_t> Data);
+// The portable JPEG decoder, on libjpeg-turbo. Corrupt data that libjpeg only warns about is
+// read; data that is no JPEG image or is cut short is refused. A picture beyond the limits of
+// picture_limits.h is refused (EPictureTooLarge) after its header is read, before libjpeg takes
+// memory for its pixels; so is one of more than MaxJpegScans scans, and one whose decoding needs
+// more working memory than one bitmap may hold.
+class TLibjpegDecoder final : public platform::TJpegDecoder {
+ public:
+  void Decode(std::span<const std::uint8_t> Data, platform::TPictureTarget& Target) override;
+};
 
 }  // namespace launcher::pictures

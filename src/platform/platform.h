@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/file_system.h"
+#include "platform/jpeg_decoder.h"
 #include "platform/message_boxes.h"
 #include "platform/named_mutex.h"
 #include "platform/profile_store.h"
@@ -29,6 +30,7 @@ class TPlatform {
   virtual TShell& Shell() = 0;
   virtual TSoundPlayer& Sound() = 0;
   virtual TMutexFactory& Mutexes() = 0;
+  virtual TJpegDecoder& JpegDecoder() = 0;
 };
 
 }  // namespace launcher::platform

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
-#include "pictures/bmp_reader.h"
-#include "pictures/jpeg_reader.h"
 #include "pictures/picture_errors.h"
-#include "pictures/picture_file.h"
 #include "pictures/picture_limits.h"
 #include "pictures/raster.h"
-#include "platform/file_system.h"
 #include "sprites/sprite_errors.h"
 #include "sprites/sprite_view.h"
 
@@ -17,14 +14,6 @@ namespace launcher::sprites {
 
 using pictures::TBitmap;
 using pictures::TRect;
-
-namespace {
-
-std::span<const std::uint8_t> Bytes(const std::string& Data) {
-  return {reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size()};
-}
-
-}  // namespace
 
 TSprite::TSprite(TSpriteView& View, TSprite* Parent) : FView(View), FParent(Parent) {
   // Above every sibling. Siblings' z-orders are always 0 ... count - 1 (creating, ordering and
@@ -322,7 +311,7 @@ TBitmap TSprite::GetMask(std::int32_t Index) const {
 
 // Loaders.
 
-void TSprite::LoadPicture(TCellKind Kind, std::int32_t Index, const TBitmap& Picture) {
+void TSprite::LoadCell(TCellKind Kind, std::int32_t Index, TBitmap Picture) {
   if (Picture.Empty()) throw pictures::EInvalidPicture("Bitmap image is not valid");
   pictures::CheckPictureSize(Picture.Width(), Picture.Height());
 
@@ -342,18 +331,22 @@ void TSprite::LoadPicture(TCellKind Kind, std::int32_t Index, const TBitmap& Pic
   if (Index >= KindCount) KindCount = std::int64_t{Index} + 1;
   CheckStrip(Counts[0] + Counts[1] + Counts[2], CellWidth, CellHeight);
 
-  // The cell's pixels, scaled from the picture, also before anything changes: a picture that
-  // the pixel budget refuses leaves the sprite as it was too.
+  // The cell's pixels, also before anything changes: a picture that the pixel budget refuses
+  // leaves the sprite as it was too. A picture of the cell's size is the cell's content itself.
   TBitmap Content;
   if (Index >= 0 && CellWidth > 0 && CellHeight > 0) {
-    Content = TBitmap(CellWidth, CellHeight);
-    pictures::CopyRect(Content, Content.Bounds(), Picture, Picture.Bounds(),
-                       pictures::TRasterOp::Copy, Content.Bounds());
+    if (Picture.Width() == CellWidth && Picture.Height() == CellHeight) {
+      Content = std::move(Picture);
+    } else {
+      Content = TBitmap(CellWidth, CellHeight);
+      pictures::CopyRect(Content, Content.Bounds(), Picture, Picture.Bounds(),
+                         pictures::TRasterOp::Copy, Content.Bounds());
+    }
   }
 
   if (TakesPictureSize) {
-    SetFrameWidth(static_cast<std::int32_t>(Picture.Width()));
-    SetFrameHeight(static_cast<std::int32_t>(Picture.Height()));
+    SetFrameWidth(static_cast<std::int32_t>(CellWidth));
+    SetFrameHeight(static_cast<std::int32_t>(CellHeight));
     SetWidth(FFrameWidth);
     SetHeight(FFrameHeight);
   }
@@ -381,53 +374,6 @@ void TSprite::LoadPicture(TCellKind Kind, std::int32_t Index, const TBitmap& Pic
     Cells[At] = std::move(Content);
   }
   if (Kind != TCellKind::HotSpot) Redraw();
-}
-
-void TSprite::LoadFromFile(TCellKind Kind, std::int32_t Index, platform::TFileSystem& Files,
-                           const std::string& FileName) {
-  const std::string Data = Files.ReadFile(FileName);
-  LoadPicture(Kind, Index, pictures::ReadPicture(FileName, Bytes(Data)));
-}
-
-void TSprite::LoadFrame(std::int32_t Index, const TBitmap& Picture) {
-  LoadPicture(TCellKind::Frame, Index, Picture);
-}
-void TSprite::LoadMask(std::int32_t Index, const TBitmap& Picture) {
-  LoadPicture(TCellKind::Mask, Index, Picture);
-}
-void TSprite::LoadHotSpot(std::int32_t Index, const TBitmap& Picture) {
-  LoadPicture(TCellKind::HotSpot, Index, Picture);
-}
-
-void TSprite::LoadFrameFromFile(std::int32_t Index, platform::TFileSystem& Files,
-                                const std::string& FileName) {
-  LoadFromFile(TCellKind::Frame, Index, Files, FileName);
-}
-void TSprite::LoadFrameFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
-  LoadPicture(TCellKind::Frame, Index, pictures::ReadBmp(Data));
-}
-void TSprite::LoadFrameFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
-  LoadPicture(TCellKind::Frame, Index, pictures::ReadJpeg(Data));
-}
-void TSprite::LoadMaskFromFile(std::int32_t Index, platform::TFileSystem& Files,
-                               const std::string& FileName) {
-  LoadFromFile(TCellKind::Mask, Index, Files, FileName);
-}
-void TSprite::LoadMaskFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
-  LoadPicture(TCellKind::Mask, Index, pictures::ReadBmp(Data));
-}
-void TSprite::LoadMaskFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
-  LoadPicture(TCellKind::Mask, Index, pictures::ReadJpeg(Data));
-}
-void TSprite::LoadHotSpotFromFile(std::int32_t Index, platform::TFileSystem& Files,
-                                  const std::string& FileName) {
-  LoadFromFile(TCellKind::HotSpot, Index, Files, FileName);
-}
-void TSprite::LoadHotSpotFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
-  LoadPicture(TCellKind::HotSpot, Index, pictures::ReadBmp(Data));
-}
-void TSprite::LoadHotSpotFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data) {
-  LoadPicture(TCellKind::HotSpot, Index, pictures::ReadJpeg(Data));
 }
 
 // Glides.

@@ -2,18 +2,14 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pictures/bitmap.h"
 #include "pictures/colour.h"
 #include "sprites/animation.h"
 #include "sprites/view_input.h"
-
-namespace launcher::platform {
-class TFileSystem;
-}
 
 namespace launcher::sprites {
 
@@ -123,25 +119,20 @@ class TSprite {
   // A copy of mask Index; throws EMaskIndexOutOfBounds outside 0 ... MaskCount - 1.
   pictures::TBitmap GetMask(std::int32_t Index) const;
 
-  // Loaders; Index is 0-based. The file forms read a picture through Files and choose JPEG by
-  // the extension ".JPG" (any case), a Windows bitmap otherwise. A picture that cannot be read
-  // or decoded raises its error and leaves the sprite unchanged. The first picture loaded into
-  // a sprite without cells gives the frame size and the sprite's size.
-  void LoadFrame(std::int32_t Index, const pictures::TBitmap& Picture);
-  void LoadMask(std::int32_t Index, const pictures::TBitmap& Picture);
-  void LoadHotSpot(std::int32_t Index, const pictures::TBitmap& Picture);
-  void LoadFrameFromFile(std::int32_t Index, platform::TFileSystem& Files,
-                         const std::string& FileName);
-  void LoadFrameFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data);
-  void LoadFrameFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data);
-  void LoadMaskFromFile(std::int32_t Index, platform::TFileSystem& Files,
-                        const std::string& FileName);
-  void LoadMaskFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data);
-  void LoadMaskFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data);
-  void LoadHotSpotFromFile(std::int32_t Index, platform::TFileSystem& Files,
-                           const std::string& FileName);
-  void LoadHotSpotFromBitmapStream(std::int32_t Index, std::span<const std::uint8_t> Data);
-  void LoadHotSpotFromJpegStream(std::int32_t Index, std::span<const std::uint8_t> Data);
+  // Loaders: a decoded picture into cell Index (0-based) of Kind. A picture that cannot be
+  // loaded raises its error and leaves the sprite unchanged. The first picture loaded into a
+  // sprite without cells gives the frame size and the sprite's size; a picture of the frame size
+  // becomes the cell as it is, any other is scaled to it.
+  void LoadCell(TCellKind Kind, std::int32_t Index, pictures::TBitmap Picture);
+  void LoadFrame(std::int32_t Index, pictures::TBitmap Picture) {
+    LoadCell(TCellKind::Frame, Index, std::move(Picture));
+  }
+  void LoadMask(std::int32_t Index, pictures::TBitmap Picture) {
+    LoadCell(TCellKind::Mask, Index, std::move(Picture));
+  }
+  void LoadHotSpot(std::int32_t Index, pictures::TBitmap Picture) {
+    LoadCell(TCellKind::HotSpot, Index, std::move(Picture));
+  }
 
   // Glides: timed changes that end at master-clock time EndTime, advanced once per frame.
   void StartGlide(std::int32_t NewLeft, std::int32_t NewTop, std::int32_t NewWidth,
@@ -192,9 +183,6 @@ class TSprite {
   void CheckStripSize(std::int64_t Cells) const;
   void ResizeCells(TCellList& Cells, std::int32_t& Count, std::int32_t NewCount);
   void EmptyStrip();
-  void LoadPicture(TCellKind Kind, std::int32_t Index, const pictures::TBitmap& Picture);
-  void LoadFromFile(TCellKind Kind, std::int32_t Index, platform::TFileSystem& Files,
-                    const std::string& FileName);
   std::vector<std::unique_ptr<TSprite>>& SiblingList() const;
 
   // Compositing (sprite_compositing.cpp).

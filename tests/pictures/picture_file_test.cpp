@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bmp_builder.h"
+#include "pictures/jpeg_reader.h"
 #include "pictures/picture_errors.h"
 #include "pictures/png_writer.h"
 #include "png_test_reader.h"
@@ -46,10 +47,11 @@ TEST(PictureFile, ReadsByTheNameNotByTheContent) {
   Spec.Width = 1;
   Spec.Pixels = {0x56, 0x34, 0x12, 0};
   const std::vector<std::uint8_t> Bitmap = MakeBmp(Spec);
-  EXPECT_EQ(pictures::ReadPicture("a.bmp", Bitmap).Pixel(0, 0), 0x123456u);
-  EXPECT_EQ(pictures::ReadPicture("a.jpeg", Bitmap).Pixel(0, 0), 0x123456u);
+  pictures::TLibjpegDecoder Jpeg;
+  EXPECT_EQ(pictures::ReadPicture("a.bmp", Bitmap, Jpeg).Pixel(0, 0), 0x123456u);
+  EXPECT_EQ(pictures::ReadPicture("a.jpeg", Bitmap, Jpeg).Pixel(0, 0), 0x123456u);
   try {
-    pictures::ReadPicture("A.JPG", Bitmap);
+    pictures::ReadPicture("A.JPG", Bitmap, Jpeg);
     ADD_FAILURE() << "a bitmap was read as JPEG";
   } catch (const pictures::EInvalidPicture& Error) {
     EXPECT_EQ(std::string(Error.what()).rfind("JPEG error: ", 0), 0u) << Error.what();

@@ -11,6 +11,7 @@
 
 #include "disc_builder.h"
 #include "kdm_runner.h"
+#include "pictures/jpeg_reader.h"
 #include "pictures/picture_file.h"
 #include "pictures/png_test_reader.h"
 
@@ -158,8 +159,9 @@ TEST_F(AuthoringGuideTest, ImageMagickCommandsDrawTheExamplePictures) {
     }
   }
   ASSERT_EQ(std::system(Drawing.c_str()), 0) << Drawing;
+  pictures::TLibjpegDecoder Jpeg;
   for (const auto& [Name, Expected] : ExamplePictures()) {
-    EXPECT_EQ(pictures::ReadPicture(Name, ReadBytes(Name)), Expected) << Name;
+    EXPECT_EQ(pictures::ReadPicture(Name, ReadBytes(Name), Jpeg), Expected) << Name;
   }
 }
 

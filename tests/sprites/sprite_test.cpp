@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "fake_files.h"
+#include "pictures/jpeg_reader.h"
 #include "pictures/picture_errors.h"
+#include "pictures/picture_file.h"
 #include "platform/file_system.h"
 #include "sprites/sprite_errors.h"
 #include "sprites/sprite_view.h"
@@ -171,10 +173,18 @@ TEST(SpriteTest, LoadersChooseJpegOnlyByTheJpgExtension) {
   Files.Files["D:\\a.jpeg"] = SolidBmp(3, 2, Red);
   Files.Files["D:\\b.JpG"] = SolidBmp(3, 2, Red);
   TSprite& Sprite = Fixture.View.NewSprite();
-  Sprite.LoadFrameFromFile(0, Files, "D:\\a.jpeg");
+  // As the launcher loads a file: its bytes through the file system, decoded by its name.
+  pictures::TLibjpegDecoder Jpeg;
+  const auto LoadFrameFromFile = [&](std::int32_t Index, const std::string& Name) {
+    const std::string Data = Files.ReadFile(Name);
+    Sprite.LoadFrame(
+        Index, pictures::ReadPicture(
+                   Name, {reinterpret_cast<const std::uint8_t*>(Data.data()), Data.size()}, Jpeg));
+  };
+  LoadFrameFromFile(0, "D:\\a.jpeg");
   EXPECT_EQ(Sprite.Cell(TCellKind::Frame, 0).Pixel(2, 1), Red);
-  EXPECT_THROW(Sprite.LoadFrameFromFile(1, Files, "D:\\b.JpG"), pictures::EInvalidPicture);
-  EXPECT_THROW(Sprite.LoadFrameFromFile(1, Files, "D:\\missing.bmp"), platform::EFileError);
+  EXPECT_THROW(LoadFrameFromFile(1, "D:\\b.JpG"), pictures::EInvalidPicture);
+  EXPECT_THROW(LoadFrameFromFile(1, "D:\\missing.bmp"), platform::EFileError);
   EXPECT_EQ(Sprite.FrameCount(), 1);  // failed loads change nothing
 }
 

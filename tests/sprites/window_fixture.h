@@ -127,7 +127,8 @@ class TFakePlatform final : public platform::TPlatform,
                             private platform::TProfileStore,
                             private platform::TShell,
                             private platform::TSoundPlayer,
-                            private platform::TMutexFactory {
+                            private platform::TMutexFactory,
+                            private platform::TJpegDecoder {
  public:
   TFakePlatform()
       : FTranscript(FTranscriptText, [this] { return FApplication.Now(); }),
@@ -143,6 +144,7 @@ class TFakePlatform final : public platform::TPlatform,
   platform::TShell& Shell() override { return *this; }
   platform::TSoundPlayer& Sound() override { return *this; }
   platform::TMutexFactory& Mutexes() override { return *this; }
+  platform::TJpegDecoder& JpegDecoder() override { return *this; }
 
   backends::headless::THeadlessApplication& Loop() { return FApplication; }
   TFakeDesktop& FakeDesktop() { return FDesktop; }
@@ -168,6 +170,9 @@ class TFakePlatform final : public platform::TPlatform,
   }
   void Play(std::span<const std::uint8_t>) override {}
   void Stop() override {}
+  void Decode(std::span<const std::uint8_t>, platform::TPictureTarget&) override {
+    throw platform::EJpegError("no JPEG decoder here");
+  }
 
   std::ostringstream FTranscriptText;
   backends::headless::TTranscript FTranscript;

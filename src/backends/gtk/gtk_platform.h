@@ -12,13 +12,14 @@
 #include "backends/linux/monotonic_ticks.h"
 #include "backends/posix/ini_file_store.h"
 #include "backends/posix/posix_file_system.h"
+#include "pictures/jpeg_reader.h"
 #include "platform/platform.h"
 
 namespace launcher::backends::gtk {
 
 // The Linux desktop: drives from the mount table, the GTK loop, windows and message boxes, the
-// storage file in the user's configuration folder, the identity lock, the shell and the wave
-// channel. GTK must be initialised before it is made.
+// storage file in the user's configuration folder, the identity lock, the shell, the wave
+// channel and the portable JPEG decoder. GTK must be initialised before it is made.
 class TGtkPlatform final : public platform::TPlatform {
  public:
   // HostArguments: the program's command-line arguments as the system gave them.
@@ -39,6 +40,7 @@ class TGtkPlatform final : public platform::TPlatform {
   platform::TShell& Shell() override { return FShell; }
   platform::TSoundPlayer& Sound() override { return FSound; }
   platform::TMutexFactory& Mutexes() override { return FMutexes; }
+  platform::TJpegDecoder& JpegDecoder() override { return FJpeg; }
 
  private:
   struct TStartUp;
@@ -54,6 +56,7 @@ class TGtkPlatform final : public platform::TPlatform {
   linux_system::TLinuxShell FShell;
   TSdlSoundPlayer FSound;
   linux_system::TFlockMutexFactory FMutexes;
+  pictures::TLibjpegDecoder FJpeg;
 };
 
 }  // namespace launcher::backends::gtk

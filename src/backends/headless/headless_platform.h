@@ -20,6 +20,7 @@
 #include "backends/headless/transcript.h"
 #include "backends/posix/ini_file_store.h"
 #include "backends/posix/posix_file_system.h"
+#include "pictures/jpeg_reader.h"
 #include "platform/platform.h"
 
 namespace launcher::backends::headless {
@@ -41,8 +42,8 @@ struct THeadlessOptions {
 };
 
 // The whole headless machine: virtual loop and clock, drive table, answer queue, the screen
-// with its scripted input and snapshots, shell, sound and mutexes, and the transcript of what
-// happened.
+// with its scripted input and snapshots, shell, sound, mutexes and the portable JPEG decoder,
+// and the transcript of what happened.
 class THeadlessPlatform final : public platform::TPlatform, private platform::TTraceSink {
  public:
   THeadlessPlatform(THeadlessOptions Options, std::ostream& TranscriptOut);
@@ -62,6 +63,7 @@ class THeadlessPlatform final : public platform::TPlatform, private platform::TT
   platform::TShell& Shell() override { return FShell; }
   platform::TSoundPlayer& Sound() override { return FSound; }
   platform::TMutexFactory& Mutexes() override { return FMutexes; }
+  platform::TJpegDecoder& JpegDecoder() override { return FJpeg; }
 
   THeadlessApplication& Loop() { return FApplication; }
   THeadlessDesktop& Screen() { return FDesktop; }
@@ -84,6 +86,7 @@ class THeadlessPlatform final : public platform::TPlatform, private platform::TT
   THeadlessShell FShell;
   THeadlessSoundPlayer FSound;
   THeadlessMutexFactory FMutexes;
+  pictures::TLibjpegDecoder FJpeg;
   TScreenRecorder FRecorder;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backends/win32/com_apartment.h"
+#include "backends/win32/wic_jpeg_decoder.h"
 #include "backends/win32/win32_application.h"
 #include "backends/win32/win32_desktop.h"
 #include "backends/win32/win32_file_system.h"
@@ -39,6 +40,7 @@ class TWin32Platform final : public platform::TPlatform {
   platform::TShell& Shell() override { return FShell; }
   platform::TSoundPlayer& Sound() override { return FSound; }
   platform::TMutexFactory& Mutexes() override { return FMutexes; }
+  platform::TJpegDecoder& JpegDecoder() override { return FJpeg; }
 
  private:
   // First in, last out: the shell's link objects and the picture decoder need COM while any
@@ -54,6 +56,7 @@ class TWin32Platform final : public platform::TPlatform {
   TWin32Shell FShell;
   TWin32SoundPlayer FSound;
   TWin32MutexFactory FMutexes;
+  TWicJpegDecoder FJpeg;
 };
 
 }  // namespace launcher::backends::win32

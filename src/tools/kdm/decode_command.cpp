@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pictures/jpeg_reader.h"
 #include "pictures/picture_file.h"
 #include "pictures/png_writer.h"
 #include "tools/kdm/host_files.h"
@@ -36,7 +37,8 @@ int TDecodeCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     const std::vector<std::uint8_t> Bytes = ReadHostFile(FPicture);
     pictures::TBitmap Bitmap;
     try {
-      Bitmap = pictures::ReadPicture(FPicture, Bytes);
+      pictures::TLibjpegDecoder Jpeg;
+      Bitmap = pictures::ReadPicture(FPicture, Bytes, Jpeg);
     } catch (const std::runtime_error& Fault) {
       // EInvalidPicture and EPictureTooLarge: the decoder's own words.
       throw EDecodeFailed(FPicture + ": " + Fault.what());

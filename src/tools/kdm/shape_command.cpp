@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/posix/posix_file_system.h"
+#include "pictures/jpeg_reader.h"
 #include "pictures/picture_file.h"
 #include "shapes/region_data.h"
 #include "shapes/region_payload.h"
@@ -50,7 +51,8 @@ int TShapeCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     const std::vector<std::uint8_t> Bytes = ReadHostFile(FMask);
     pictures::TBitmap Mask;
     try {
-      Mask = pictures::ReadPicture(FMask, Bytes);
+      pictures::TLibjpegDecoder Jpeg;
+      Mask = pictures::ReadPicture(FMask, Bytes, Jpeg);
     } catch (const std::runtime_error& Fault) {
       // EInvalidPicture and EPictureTooLarge: the decoder's own words.
       throw EShapeFailed(FMask + ": " + Fault.what());

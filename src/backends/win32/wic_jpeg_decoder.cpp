@@ -1,60 +1,29 @@
-// The Windows build's JPEG decoder: the Windows Imaging Component, which every Windows (and
-// wine) has, in place of libjpeg-turbo. It gives the same pixel layout as the libjpeg reader.
+#include "backends/win32/wic_jpeg_decoder.h"
 
 // clang-format off
-#include <windows.h>
+#include "backends/win32/windows_api.h"
+#include <objbase.h>
 #include <wincodec.h>
 // clang-format on
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "pictures/jpeg_reader.h"
-#include "pictures/picture_errors.h"
+#include "backends/win32/com_apartment.h"
+#include "backends/win32/com_pointer.h"
 #include "pictures/picture_limits.h"
 
-namespace launcher::pictures {
+namespace launcher::backends::win32 {
 
 namespace {
-
-// A COM interface pointer released when it goes out of scope.
-template <typename TInterface>
-class TComPointer {
- public:
-  TComPointer() = default;
-  TComPointer(const TComPointer&) = delete;
-  TComPointer& operator=(const TComPointer&) = delete;
-  ~TComPointer() {
-    if (FPointer != nullptr) FPointer->Release();
-  }
-  TInterface** Receive() { return &FPointer; }
-  TInterface* operator->() const { return FPointer; }
-  TInterface* Get() const { return FPointer; }
-
- private:
-  TInterface* FPointer = nullptr;
-};
-
-// COM for this thread while a picture is decoded; a thread that has COM already keeps it.
-class TComScope {
- public:
-  TComScope() : FResult(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  TComScope(const TComScope&) = delete;
-  TComScope& operator=(const TComScope&) = delete;
-  ~TComScope() {
-    if (SUCCEEDED(FResult)) CoUninitialize();
-  }
-
- private:
-  HRESULT FResult;
-};
 
 [[noreturn]] void Fail(const char* Step, HRESULT Result) {
   char Code[16];
   std::snprintf(Code, sizeof Code, "%08lX", static_cast<unsigned long>(Result));
-  throw EInvalidPicture(std::string("JPEG error: ") + Step + " (0x" + Code + ")");
+  throw platform::EJpegError(std::string(Step) + " (0x" + Code + ")");
 }
 
 struct TFrameSize {
@@ -115,25 +84,25 @@ bool StartsAsJpeg(std::span<const std::uint8_t> Data) {
 // A step that reads the file's bytes: a refusal is the file's fault, told in a disc author's
 // words.
 void CheckData(HRESULT Result) {
-  if (FAILED(Result)) throw EInvalidPicture("JPEG error: the picture data is damaged or cut short");
+  if (FAILED(Result)) throw platform::EJpegError("the picture data is damaged or cut short");
 }
 
 }  // namespace
 
-TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
+void TWicJpegDecoder::Decode(std::span<const std::uint8_t> Data, platform::TPictureTarget& Target) {
   // Every JPEG file starts so; the decoder sees only what may be one.
-  if (!StartsAsJpeg(Data)) throw EInvalidPicture("JPEG error: not a JPEG file");
-  if (Data.size() > MAXDWORD) throw EInvalidPicture("JPEG error: the file is too large");
+  if (!StartsAsJpeg(Data)) throw platform::EJpegError("not a JPEG file");
+  if (Data.size() > MAXDWORD) throw platform::EJpegError("the file is too large");
   const TSegmentFacts Facts = WalkSegments(Data);
-  if (Facts.Size) CheckPictureSize(Facts.Size->Width, Facts.Size->Height);
+  if (Facts.Size) pictures::CheckPictureSize(Facts.Size->Width, Facts.Size->Height);
   // The imaging component takes any number of scans; each costs a pass over the picture.
-  if (Facts.Scans > MaxJpegScans) {
-    throw EInvalidPicture("JPEG error: more than " + std::to_string(MaxJpegScans) + " scans");
+  if (Facts.Scans > pictures::MaxJpegScans) {
+    throw platform::EJpegError("more than " + std::to_string(pictures::MaxJpegScans) + " scans");
   }
-  TComScope Com;
+  const TComApartment Com;
   TComPointer<IWICImagingFactory> Factory;
   Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IWICImagingFactory, reinterpret_cast<void**>(Factory.Receive())),
+                         IID_IWICImagingFactory, Factory.ReceiveVoid()),
         "no imaging component");
   TComPointer<IWICStream> Stream;
   Check(Factory->CreateStream(Stream.Receive()), "no stream");
@@ -153,21 +122,22 @@ TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
   UINT Height = 0;
   CheckData(Frame->GetSize(&Width, &Height));
   // Checked again on what the decoder found, before anything is allocated for the pixels here.
-  CheckPictureSize(Width, Height);
+  pictures::CheckPictureSize(Width, Height);
 
   TComPointer<IWICFormatConverter> Converter;
   Check(Factory->CreateFormatConverter(Converter.Receive()), "no colour converter");
   CheckData(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                   nullptr, 0.0, WICBitmapPaletteTypeCustom));
-  TBitmap Bitmap(Width, Height);
-  if (Width == 0 || Height == 0) return Bitmap;
+  const std::span<std::uint32_t> Pixels = Target.PixelsFor(Width, Height);
+  if (Width == 0 || Height == 0) return;
+  const std::size_t Count = std::size_t{Width} * Height;
+  if (Pixels.size() < Count)
+    throw std::length_error("the picture's target has no room for its pixels");
   const UINT Stride = Width * 4;
   CheckData(Converter->CopyPixels(nullptr, Stride, Stride * Height,
-                                  reinterpret_cast<BYTE*>(Bitmap.Row(0))));
-  // 32bppBGR is B, G, R and an unused byte, which WIC may fill: the bitmap keeps it 0.
-  TPixel* Pixel = Bitmap.Row(0);
-  for (std::size_t I = 0; I < std::size_t{Width} * Height; ++I) Pixel[I] &= 0x00FFFFFFu;
-  return Bitmap;
+                                  reinterpret_cast<BYTE*>(Pixels.data())));
+  // 32bppBGR is B, G, R and an unused byte, which WIC may fill: the picture keeps it 0.
+  for (std::size_t I = 0; I < Count; ++I) Pixels[I] &= 0x00FFFFFFu;
 }
 
-}  // namespace launcher::pictures
+}  // namespace launcher::backends::win32

@@ -1,5 +1,5 @@
-// The Windows build's JPEG reader on the Windows Imaging Component, fed with pictures that WIC's
-// own encoder makes: sizes, colours and their places, greyscale, and what is refused.
+// The Windows backend's JPEG decoder on the Windows Imaging Component, fed with pictures that
+// WIC's own encoder makes: sizes, colours and their places, greyscale, and what is refused.
 
 // clang-format off
 #include <windows.h>
@@ -11,14 +11,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "backends/win32/com_pointer.h"
-#include "pictures/jpeg_reader.h"
+#include "backends/win32/wic_jpeg_decoder.h"
 #include "pictures/picture_errors.h"
+#include "pictures/picture_file.h"
 
 namespace launcher::testing {
 namespace {
@@ -26,9 +28,14 @@ namespace {
 using backends::win32::TComPointer;
 using pictures::EInvalidPicture;
 using pictures::EPictureTooLarge;
-using pictures::ReadJpeg;
 using pictures::TBitmap;
 using pictures::TPixel;
+
+// The decoder the Windows platform hands out, into a bitmap.
+TBitmap ReadJpeg(std::span<const std::uint8_t> Data) {
+  backends::win32::TWicJpegDecoder Decoder;
+  return pictures::ReadJpeg(Decoder, Data);
+}
 
 // COM for the test's thread, as the launcher's user-interface thread has it.
 class WicJpegReader : public ::testing::Test {
