@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <random>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jpeg_builder.h"
@@ -132,6 +135,34 @@ TEST(JpegReader, RefusesAPictureOfTooManyScans) {
   } catch (const pictures::EInvalidPicture& Error) {
     EXPECT_STREQ(Error.what(), "JPEG error: more than 100 scans");
   }
+}
+
+// The decoder asks its target for room once, with the picture's size, and fills every pixel of
+// it; a target that refuses the picture stops the decoder with its own error.
+TEST(JpegReader, DecodesIntoTheRoomItsTargetGives) {
+  struct TRecordingTarget final : platform::TPictureTarget {
+    std::span<std::uint32_t> PixelsFor(std::uint32_t Width, std::uint32_t Height) override {
+      Sizes.emplace_back(Width, Height);
+      Pixels.assign(std::size_t{Width} * Height, 0xFF000000);
+      return Pixels;
+    }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sizes;
+    std::vector<std::uint32_t> Pixels;
+  };
+  struct TRefusingTarget final : platform::TPictureTarget {
+    std::span<std::uint32_t> PixelsFor(std::uint32_t, std::uint32_t) override {
+      throw std::domain_error("refused");
+    }
+  };
+  pictures::TLibjpegDecoder Decoder;
+  TRecordingTarget Target;
+  Decoder.Decode(SolidJpeg(), Target);
+  EXPECT_EQ(Target.Sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{16, 8}}));
+  for (const std::uint32_t Pixel : Target.Pixels)
+    ASSERT_TRUE(Near(Pixel, 0xC86432)) << std::hex << Pixel;
+
+  TRefusingTarget Refusing;
+  EXPECT_THROW(Decoder.Decode(SolidJpeg(), Refusing), std::domain_error);
 }
 
 TEST(JpegReader, RefusesAHugePictureBeforeDecodingIt) {
