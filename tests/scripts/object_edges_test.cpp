@@ -10,6 +10,7 @@
 #include "interpreter/sound.h"
 #include "interpreter/variables.h"
 #include "kdm_runner.h"
+#include "pictures/jpeg_builder.h"
 #include "pictures/pixel_budget.h"
 #include "pictures/png_test_reader.h"
 
@@ -73,6 +74,48 @@ TEST_F(ObjectEdges, HugeStripsAndPicturesEndInAClearError) {
     const auto Reports = Lines(Run(Script), "report", {"text"});
     ASSERT_EQ(Reports.size(), 1u) << Result.Out;
     EXPECT_NE(Reports[0].find("too large"), std::string::npos) << Reports[0];
+  }
+}
+
+// A picture is JPEG when its name ends in .jpg, in any case, on the disc and in a container
+// alike; one that does not decode names its file.
+TEST_F(ObjectEdges, PicturesAreJpegByTheirNameOnTheDiscAndInAContainer) {
+  const fs::path& Disc = Folder.Path();
+  const std::vector<std::uint8_t> Photo =
+      EncodeJpeg(16, 8, JCS_RGB, 3, Solid(16, 8, {200, 100, 50}));
+  const std::vector<std::uint8_t> Bitmap = BmpOf(Picture(40, 30, 0x00FF00));
+  WriteFile(Disc / "photo.JPG", Photo);
+  WriteFile(Disc / "bitmap.jpeg", Bitmap);
+  WriteFile(Disc / "bitmap.jpg", Bitmap);
+  ASSERT_EQ(
+      RunKdm({"pack", (Disc / "pics.dat").string(), "photo.jpg=" + (Disc / "photo.JPG").string(),
+              "bitmap.jpeg=" + (Disc / "bitmap.jpeg").string(),
+              "bitmap.Jpg=" + (Disc / "bitmap.jpg").string()})
+          .ExitCode,
+      0);
+  const std::string NotJpeg = ": JPEG error: Not a JPEG file: starts with 0x42 0x4d";
+  const struct {
+    const char* File;
+    std::string Shown;
+  } Cases[] = {
+      {"photo.JPG", "msgbox 16 x 8"},
+      {"pics.dat:photo.jpg", "msgbox 16 x 8"},
+      {"bitmap.jpeg", "msgbox 40 x 30"},
+      {"pics.dat:bitmap.jpeg", "msgbox 40 x 30"},
+      {"bitmap.jpg", "report D:\\bitmap.jpg" + NotJpeg},
+      {"pics.dat:bitmap.Jpg", "report D:\\pics.dat:bitmap.Jpg" + NotJpeg},
+  };
+  for (const auto& Case : Cases) {
+    const auto Events =
+        Run(std::string("[Start]\nNEWWINDOW W\nNEWGRAPHIC G,W\nG.LOADFRAME 1,\"") + Case.File +
+            "\"\nIF G.WIDTH=16 AND G.HEIGHT=8 THEN\nMESSAGE \"16 x 8\"\nENDIF\n"
+            "IF G.WIDTH=40 AND G.HEIGHT=30 THEN\nMESSAGE \"40 x 30\"\nENDIF");
+    std::vector<std::string> Shown;
+    for (const auto& Event : Events) {
+      if (Event["ev"] == "msgbox" || Event["ev"] == "report")
+        Shown.push_back(Event["ev"].get<std::string>() + " " + Event["text"].get<std::string>());
+    }
+    EXPECT_EQ(Shown, std::vector<std::string>{Case.Shown}) << Case.File;
   }
 }
 
