@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jpeg_builder.h"
+#include "jpeg_decoder_contract.h"
 #include "pictures/picture_errors.h"
 #include "pictures/picture_file.h"
 
@@ -137,32 +138,11 @@ TEST(JpegReader, RefusesAPictureOfTooManyScans) {
   }
 }
 
-// The decoder asks its target for room once, with the picture's size, and fills every pixel of
-// it; a target that refuses the picture stops the decoder with its own error.
+// The promise every platform's decoder keeps to its target.
 TEST(JpegReader, DecodesIntoTheRoomItsTargetGives) {
-  struct TRecordingTarget final : platform::TPictureTarget {
-    std::span<std::uint32_t> PixelsFor(std::uint32_t Width, std::uint32_t Height) override {
-      Sizes.emplace_back(Width, Height);
-      Pixels.assign(std::size_t{Width} * Height, 0xFF000000);
-      return Pixels;
-    }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sizes;
-    std::vector<std::uint32_t> Pixels;
-  };
-  struct TRefusingTarget final : platform::TPictureTarget {
-    std::span<std::uint32_t> PixelsFor(std::uint32_t, std::uint32_t) override {
-      throw std::domain_error("refused");
-    }
-  };
   pictures::TLibjpegDecoder Decoder;
-  TRecordingTarget Target;
-  Decoder.Decode(SolidJpeg(), Target);
-  EXPECT_EQ(Target.Sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{16, 8}}));
-  for (const std::uint32_t Pixel : Target.Pixels)
-    ASSERT_TRUE(Near(Pixel, 0xC86432)) << std::hex << Pixel;
-
-  TRefusingTarget Refusing;
-  EXPECT_THROW(Decoder.Decode(SolidJpeg(), Refusing), std::domain_error);
+  ExpectDecodesIntoTheRoomItsTargetGives(Decoder, SolidJpeg(),
+                                         [](std::uint32_t Pixel) { return Near(Pixel, 0xC86432); });
 }
 
 TEST(JpegReader, RefusesAHugePictureBeforeDecodingIt) {

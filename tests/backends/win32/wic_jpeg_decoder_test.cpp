@@ -20,6 +20,7 @@
 
 #include "backends/win32/com_pointer.h"
 #include "backends/win32/wic_jpeg_decoder.h"
+#include "pictures/jpeg_decoder_contract.h"
 #include "pictures/picture_errors.h"
 #include "pictures/picture_file.h"
 
@@ -295,34 +296,13 @@ TEST_F(WicJpegReader, RefusesAPictureOfTooManyScans) {
   }
 }
 
-// The decoder asks its target for room once, with the picture's size, and fills every pixel of
-// it, the unused byte 0; a target that refuses the picture stops the decoder with its own error.
+// The promise every platform's decoder keeps to its target.
 TEST_F(WicJpegReader, DecodesIntoTheRoomItsTargetGives) {
-  struct TRecordingTarget final : platform::TPictureTarget {
-    std::span<std::uint32_t> PixelsFor(std::uint32_t Width, std::uint32_t Height) override {
-      Sizes.emplace_back(Width, Height);
-      Pixels.assign(std::size_t{Width} * Height, 0xFF000000);
-      return Pixels;
-    }
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> Sizes;
-    std::vector<std::uint32_t> Pixels;
-  };
-  struct TRefusingTarget final : platform::TPictureTarget {
-    std::span<std::uint32_t> PixelsFor(std::uint32_t, std::uint32_t) override {
-      throw std::domain_error("refused");
-    }
-  };
   const std::vector<std::uint8_t> File = SolidJpeg();
   ASSERT_FALSE(File.empty());
   backends::win32::TWicJpegDecoder Decoder;
-  TRecordingTarget Target;
-  Decoder.Decode(File, Target);
-  EXPECT_EQ(Target.Sizes, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{16, 8}}));
-  for (const std::uint32_t Pixel : Target.Pixels)
-    ASSERT_TRUE(Near(Pixel, 0xC86432)) << std::hex << Pixel;
-
-  TRefusingTarget Refusing;
-  EXPECT_THROW(Decoder.Decode(File, Refusing), std::domain_error);
+  ExpectDecodesIntoTheRoomItsTargetGives(Decoder, File,
+                                         [](std::uint32_t Pixel) { return Near(Pixel, 0xC86432); });
 }
 
 }  // namespace
