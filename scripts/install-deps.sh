@@ -7,9 +7,13 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick liblnk-dev
           libbfio-dev libgtk-3-dev libsdl2-dev xvfb xauth xdotool x11-utils libxtst-dev)
+with_windows=false
 for target in "$@"; do
   if [ "$target" = windows ]; then
-    packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+    # The Windows programs are 32-bit: wine runs them with its 32-bit part (wine32, of the i386
+    # architecture), in 32-bit prefixes and in 64-bit ones (wine64) alike.
+    packages+=(g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386)
+    with_windows=true
   fi
 done
 
@@ -23,5 +27,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+if $with_windows && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"

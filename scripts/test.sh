@@ -24,12 +24,23 @@ run_windows_tests() {
   cmake --build --preset windows
   export WINEPREFIX="$windows_build_dir/wine-prefix" WINEDEBUG=-all
   trap 'wineserver -k 2>/dev/null || true' EXIT
+  # A 64-bit Windows, which runs the 32-bit test programs as most PCs run the disc's. A prefix
+  # made before wine's 32-bit part was there cannot run them: it is made anew.
+  if [ -d "$WINEPREFIX" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -d "$WINEPREFIX/drive_c" ]; then
     wineboot --init >/dev/null 2>&1
     # No window manager on the tests' display: without this wine waits 2 s for one at every
     # hide of a window it would hand over.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
     wineserver --wait
+    # Nothing of the host is reached: no drive Z: (the whole file system), and the user's
+    # folders, which wineboot links into the home folder, are folders of the prefix.
+    rm -f "$WINEPREFIX/dosdevices/z:"
+    find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
+      rm "$link" && mkdir "$link"
+    done
   fi
   xvfb-run -a -n 91 -s "-screen 0 1024x768x24" ctest --preset windows
   wineserver -k 2>/dev/null || true

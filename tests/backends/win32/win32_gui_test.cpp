@@ -104,19 +104,20 @@ class TRecordingEvents final : public platform::TWindowEvents {
   std::function<void()> OnDown;
 };
 
+// Keeps the first visible message box among a thread's windows. A named function: a callback
+// of the system is called with its own convention (stdcall on 32-bit Windows), not a lambda's.
+BOOL CALLBACK KeepVisibleMessageBox(HWND Window, LPARAM Found) {
+  char Class[16] = {};
+  GetClassNameA(Window, Class, sizeof(Class));
+  if (std::string(Class) != "#32770" || IsWindowVisible(Window) == FALSE) return TRUE;
+  *reinterpret_cast<HWND*>(Found) = Window;
+  return FALSE;
+}
+
 // The message box of this thread that is open now, if any.
 HWND OpenMessageBox() {
   HWND Found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND Window, LPARAM Data) -> BOOL {
-        char Class[16] = {};
-        GetClassNameA(Window, Class, sizeof(Class));
-        if (std::string(Class) != "#32770" || IsWindowVisible(Window) == FALSE) return TRUE;
-        *reinterpret_cast<HWND*>(Data) = Window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&Found));
+  EnumThreadWindows(GetCurrentThreadId(), KeepVisibleMessageBox, reinterpret_cast<LPARAM>(&Found));
   return Found;
 }
 
