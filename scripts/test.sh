@@ -35,9 +35,11 @@ run_windows_tests() {
     # hide of a window it would hand over.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
     wineserver --wait
-    # Nothing of the host is reached: no drive Z: (the whole file system), and the user's
-    # folders, which wineboot links into the home folder, are folders of the prefix.
+    # Nothing of the host is reached but this checkout, the drive S: that the test programs and
+    # their working folders are on: no drive Z: (the whole file system), and the user's folders,
+    # which wineboot links into the home folder, are folders of the prefix.
     rm -f "$WINEPREFIX/dosdevices/z:"
+    ln -s "$PWD" "$WINEPREFIX/dosdevices/s:"
     find "$WINEPREFIX/drive_c/users" -type l | while read -r link; do
       rm "$link" && mkdir "$link"
     done

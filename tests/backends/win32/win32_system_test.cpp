@@ -392,8 +392,11 @@ TEST(Win32DrivesTest, KindsOfWinesDrives) {
   TWin32FileSystem Files;
   EXPECT_EQ(Files.DriveKind('C'), platform::TDriveKind::Fixed);
   EXPECT_EQ(Files.DriveKind('c'), platform::TDriveKind::Fixed);
-  // wine maps Z: to the host's root folder.
-  EXPECT_NE(Files.DriveKind('Z'), platform::TDriveKind::None);
+  // The drive this program is on.
+  char Program[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameA(nullptr, Program, MAX_PATH), 2u);
+  ASSERT_EQ(Program[1], ':') << Program;
+  EXPECT_NE(Files.DriveKind(Program[0]), platform::TDriveKind::None) << Program;
   const DWORD Drives = GetLogicalDrives();
   for (char Letter = 'A'; Letter <= 'Z'; ++Letter) {
     if ((Drives & (DWORD{1} << (Letter - 'A'))) == 0) {
