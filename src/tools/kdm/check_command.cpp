@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "interpreter/script_text.h"
+#include "tools/kdm/check_report.h"
 #include "tools/kdm/host_files.h"
 #include "tools/kdm/script_checker.h"
 
@@ -21,6 +22,7 @@ TCheckCommand::TCheckCommand(CLI::App& Parent) {
 int TCheckCommand::Execute(std::ostream& Out, std::ostream& Err) const {
   bool AnyError = false;
   bool Unreadable = false;
+  std::vector<TCheckedScript> Checked;
   for (const std::string& Script : FScripts) {
     std::vector<std::uint8_t> Bytes;
     try {
@@ -31,20 +33,18 @@ int TCheckCommand::Execute(std::ostream& Out, std::ostream& Err) const {
       continue;
     }
     const std::string Text(Bytes.begin(), Bytes.end());
-    std::vector<TCheckFinding> Findings;
+    TCheckedScript Result{Script, {}};
     try {
-      Findings = CheckScript(Text, Script);
+      Result.Findings = CheckScript(Text, Script);
     } catch (const interpreter::EScriptTooLong& Fault) {
       // The launcher would not run it at all.
-      Findings = {{1, TCheckFinding::TSeverity::Error, Fault.what()}};
+      Result.Findings = {{1, TCheckFinding::TSeverity::Error, Fault.what(), 0, "script-too-long"}};
     }
-    for (const TCheckFinding& Finding : Findings) {
-      const bool IsError = Finding.Severity == TCheckFinding::TSeverity::Error;
-      AnyError = AnyError || IsError;
-      Out << Script << ':' << Finding.Line << (IsError ? ": error: " : ": warning: ")
-          << Finding.Message << '\n';
-    }
+    for (const TCheckFinding& Finding : Result.Findings)
+      AnyError = AnyError || Finding.Severity == TCheckFinding::TSeverity::Error;
+    Checked.push_back(std::move(Result));
   }
+  WriteCheckReport(Out, TReportFormat::Text, Checked);
   if (Unreadable) return 2;
   return AnyError ? 1 : 0;
 }

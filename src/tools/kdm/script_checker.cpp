@@ -146,7 +146,7 @@ class TScriptChecker {
     for (const TCheckFinding& Found : FFindings) {
       if (Found.Line == Index + 1 && Found.Message == Message) return;
     }
-    FFindings.push_back({Index + 1, Severity, std::move(Message)});
+    FFindings.push_back({Index + 1, Severity, std::move(Message), 0, {}});
   }
   void Error(int Index, std::string Message) {
     Report(Index, TSeverity::Error, std::move(Message));

@@ -13,6 +13,11 @@ struct TCheckFinding {
   int Line = 0;
   TSeverity Severity = TSeverity::Error;
   std::string Message;
+  // The column (counted from 1) where the fault starts on its line; 0 for the whole line.
+  int Column = 0;
+  // A short, stable name of the kind of fault (such as "unknown-command"), for tools that
+  // group, filter or link findings.
+  std::string Rule;
 };
 
 // Reads the script text as the launcher reads it and reports its faults, in line order. The
