@@ -1,9 +1,5 @@
 #include "backends/posix/posix_file_system.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -13,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "backends/posix/file_descriptor.h"
+#include "backends/posix/host_file.h"
 #include "backends/posix/wildcard.h"
 #include "support/cp1252.h"
 #include "support/text_helpers.h"
@@ -24,6 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Host names are UTF-8 here on every host: a path's own narrow form is the ANSI code page on
+// Windows.
+fs::path HostPathOf(const std::string& Utf8Name) {
+  return fs::path(std::u8string(Utf8Name.begin(), Utf8Name.end()));
+}
+
+std::string Utf8NameOf(const fs::path& Entry) {
+  const std::u8string Name = Entry.filename().u8string();
+  return std::string(Name.begin(), Name.end());
+}
+
 // A host name for one Windows-1252 component; nothing if it could step out of its folder.
 std::optional<std::string> HostNameOf(std::string_view Component) {
   std::string Name = support::Cp1252ToUtf8(Component);
@@ -31,6 +38,10 @@ std::optional<std::string> HostNameOf(std::string_view Component) {
       Name.find('\0') != Name.npos) {
     return std::nullopt;
   }
+#ifdef _WIN32
+  // On a Windows host "C:x" would name another drive, and "x:y" a stream of x.
+  if (Name.find(':') != Name.npos) return std::nullopt;
+#endif
   return Name;
 }
 
@@ -48,13 +59,13 @@ std::optional<std::string> WindowsNameOf(const std::string& HostName) {
 // lowest entry equal to it without regard to ASCII case.
 std::optional<std::string> FindEntryName(const fs::path& Folder, const std::string& Name) {
   std::error_code Error;
-  if (fs::exists(fs::symlink_status(Folder / Name, Error))) {
+  if (fs::exists(fs::symlink_status(Folder / HostPathOf(Name), Error))) {
     return Name;
   }
   std::optional<std::string> Best;
   fs::directory_iterator It(Folder, Error);
   for (; !Error && It != fs::directory_iterator(); It.increment(Error)) {
-    std::string Candidate = It->path().filename().string();
+    std::string Candidate = Utf8NameOf(It->path());
     if (support::SameTextAscii(Candidate, Name) && (!Best || Candidate < *Best)) {
       Best = std::move(Candidate);
     }
@@ -68,59 +79,6 @@ bool IsDirectory(const fs::path& Path) {
 }
 
 std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
-
-// A regular file read at a position of its own. POSIX cannot deny writes to others, so the size
-// is asked of the file each time rather than remembered from the open.
-class TPosixInputFile final : public platform::TInputFile {
- public:
-  // Owns Fd (closed with the object, also when it is -1); Path names the file in messages.
-  TPosixInputFile(int Fd, std::string Path) : FFile(Fd), FPath(std::move(Path)) {}
-
-  std::int64_t Size() const override {
-    struct stat Status {};
-    if (::fstat(FFile.Get(), &Status) != 0) {
-      throw platform::EFileError("Cannot read file " + Quoted(FPath));
-    }
-    return static_cast<std::int64_t>(Status.st_size);
-  }
-
-  std::int64_t Position() const override { return FPosition; }
-
-  void Seek(std::int64_t Position) override {
-    if (Position < 0 || Position > Size()) {
-      throw platform::EFileError("Cannot seek to " + std::to_string(Position) + " in file " +
-                                 Quoted(FPath));
-    }
-    FPosition = Position;
-  }
-
-  std::size_t Read(void* Buffer, std::size_t Count) override {
-    auto* Bytes = static_cast<char*>(Buffer);
-    std::size_t Done = 0;
-    while (Done < Count) {
-      // One call reads at most what ssize_t can report.
-      const std::size_t Chunk = std::min<std::size_t>(Count - Done, std::size_t{1} << 30);
-      const ssize_t Got = ::pread(FFile.Get(), Bytes + Done, Chunk, static_cast<off_t>(FPosition));
-      if (Got < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        throw platform::EFileError("Cannot read file " + Quoted(FPath));
-      }
-      if (Got == 0) {
-        break;  // the end of the file
-      }
-      Done += static_cast<std::size_t>(Got);
-      FPosition += Got;
-    }
-    return Done;
-  }
-
- private:
-  TFileDescriptor FFile;
-  std::string FPath;
-  std::int64_t FPosition = 0;
-};
 
 }  // namespace
 
@@ -162,7 +120,7 @@ std::optional<fs::path> TPosixFileSystem::MapToHost(const TWindowsPath& Path) co
     if (!Name) {
       return std::nullopt;
     }
-    AsWritten /= *Name;
+    AsWritten /= HostPathOf(*Name);
     Names.push_back(std::move(*Name));
   }
   // Most paths exist as written: one look-up then, instead of one for each folder on the way
@@ -176,12 +134,12 @@ std::optional<fs::path> TPosixFileSystem::MapToHost(const TWindowsPath& Path) co
   for (const std::string& Name : Names) {
     if (!Missing) {
       if (const auto Found = FindEntryName(Host, Name)) {
-        Host /= *Found;
+        Host /= HostPathOf(*Found);
         continue;
       }
       Missing = true;
     }
-    Host /= Name;
+    Host /= HostPathOf(Name);
   }
   return Host;
 }
@@ -222,7 +180,7 @@ std::vector<platform::TFileEntry> TPosixFileSystem::Find(const std::string& Patt
     }
     if (const auto Found = FindEntryName(*Folder, *Name)) {
       if (const auto WindowsName = WindowsNameOf(*Found)) {
-        Result.push_back({*WindowsName, IsDirectory(*Folder / *Found)});
+        Result.push_back({*WindowsName, IsDirectory(*Folder / HostPathOf(*Found))});
       }
     }
     return Result;
@@ -231,7 +189,7 @@ std::vector<platform::TFileEntry> TPosixFileSystem::Find(const std::string& Patt
   std::error_code Error;
   fs::directory_iterator It(*Folder, Error);
   for (; !Error && It != fs::directory_iterator(); It.increment(Error)) {
-    const auto WindowsName = WindowsNameOf(It->path().filename().string());
+    const auto WindowsName = WindowsNameOf(Utf8NameOf(It->path()));
     if (WindowsName && MatchesWildcard(Last, *WindowsName)) {
       std::error_code KindError;
       Result.push_back({*WindowsName, It->is_directory(KindError)});
@@ -246,8 +204,7 @@ std::vector<platform::TFileEntry> TPosixFileSystem::Find(const std::string& Patt
 bool TPosixFileSystem::FileExists(const std::string& Path) const {
   if (HasWildcard(Path)) return false;
   const auto Host = ToHostPath(Path);
-  struct stat Status {};
-  return Host && ::stat(Host->c_str(), &Status) == 0 && S_ISREG(Status.st_mode);
+  return Host && IsRegularHostFile(*Host);
 }
 
 std::string TPosixFileSystem::ReadFile(const std::string& Path) {
@@ -255,48 +212,12 @@ std::string TPosixFileSystem::ReadFile(const std::string& Path) {
   if (!Host) {
     throw platform::EFileError("Cannot open file " + Quoted(Path));
   }
-  // Non-blocking, so that a FIFO on the way cannot hang the open; it is then refused as not
-  // being a regular file.
-  const TFileDescriptor File(::open(Host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  struct stat Status {};
-  if (File.Get() < 0 || ::fstat(File.Get(), &Status) != 0 || !S_ISREG(Status.st_mode)) {
-    throw platform::EFileError("Cannot open file " + Quoted(Path));
-  }
-  if (Status.st_size < 0 || static_cast<std::uintmax_t>(Status.st_size) > MaxFileSize) {
-    throw platform::EFileError("File too large: " + Quoted(Path));
-  }
-
-  std::string Content;
-  Content.reserve(static_cast<std::size_t>(Status.st_size));
-  char Buffer[64 * 1024];
-  for (;;) {
-    const ssize_t Count = ::read(File.Get(), Buffer, sizeof Buffer);
-    if (Count < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw platform::EFileError("Cannot read file " + Quoted(Path));
-    }
-    if (Count == 0) {
-      break;
-    }
-    // The size may grow while the file is read.
-    if (Content.size() + static_cast<std::size_t>(Count) > MaxFileSize) {
-      throw platform::EFileError("File too large: " + Quoted(Path));
-    }
-    Content.append(Buffer, static_cast<std::size_t>(Count));
-  }
-  return Content;
+  return ReadRegularHostFile(*Host, Path, MaxFileSize);
 }
 
 std::optional<platform::TFolderKey> TPosixFileSystem::FolderKey(const std::string& Path) const {
   const auto Host = ToHostPath(Path);
-  struct stat Status {};
-  if (!Host || ::stat(Host->c_str(), &Status) != 0 || !S_ISDIR(Status.st_mode)) {
-    return std::nullopt;
-  }
-  return platform::TFolderKey{static_cast<std::uint64_t>(Status.st_dev),
-                              static_cast<std::uint64_t>(Status.st_ino)};
+  return Host ? HostFolderKey(*Host) : std::nullopt;
 }
 
 platform::TDriveKind TPosixFileSystem::DriveKind(char Letter) const {
@@ -334,15 +255,7 @@ std::unique_ptr<platform::TInputFile> TPosixFileSystem::OpenRead(const std::stri
   if (!Host) {
     throw platform::EFileError("Cannot open file " + Quoted(Path));
   }
-  // Opened as ReadFile opens: a FIFO cannot hang the open, and is refused with folders and
-  // devices. Reads use pread at our own position, so O_NONBLOCK never matters for them.
-  const int Fd = ::open(Host->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  auto File = std::make_unique<TPosixInputFile>(Fd, Path);
-  struct stat Status {};
-  if (Fd < 0 || ::fstat(Fd, &Status) != 0 || !S_ISREG(Status.st_mode)) {
-    throw platform::EFileError("Cannot open file " + Quoted(Path));
-  }
-  return File;
+  return OpenRegularHostFile(*Host, Path);
 }
 
 }  // namespace launcher::backends::posix

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "backends/win32/owned_handle.h"
+#include "backends/win32/win32_input_file.h"
 #include "backends/win32/windows_api.h"
 
 namespace launcher::backends::win32 {
@@ -40,57 +41,6 @@ TOwnedHandle OpenFileForReading(const std::string& Path, DWORD Flags) {
   if (!File.Valid() || GetFileType(File.Get()) != FILE_TYPE_DISK) return {};
   return File;
 }
-
-class TWin32InputFile final : public platform::TInputFile {
- public:
-  TWin32InputFile(TOwnedHandle File, std::string Path)
-      : FFile(std::move(File)), FPath(std::move(Path)) {}
-
-  std::int64_t Size() const override {
-    LARGE_INTEGER Size{};
-    if (!GetFileSizeEx(FFile.Get(), &Size))
-      throw platform::EFileError("Cannot read file " + Quoted(FPath));
-    return Size.QuadPart;
-  }
-
-  std::int64_t Position() const override { return FPosition; }
-
-  void Seek(std::int64_t Position) override {
-    if (Position < 0 || Position > Size()) {
-      throw platform::EFileError("Cannot seek to " + std::to_string(Position) + " in file " +
-                                 Quoted(FPath));
-    }
-    FPosition = Position;
-  }
-
-  std::size_t Read(void* Buffer, std::size_t Count) override {
-    if (Count == 0) return 0;
-    LARGE_INTEGER Where{};
-    Where.QuadPart = FPosition;
-    if (!SetFilePointerEx(FFile.Get(), Where, nullptr, FILE_BEGIN)) {
-      throw platform::EFileError("Cannot read file " + Quoted(FPath));
-    }
-    auto* Bytes = static_cast<char*>(Buffer);
-    std::size_t Done = 0;
-    while (Done < Count) {
-      // One call reads at most what a DWORD counts.
-      const auto Chunk = static_cast<DWORD>(std::min<std::size_t>(Count - Done, 1u << 30));
-      DWORD Got = 0;
-      if (!::ReadFile(FFile.Get(), Bytes + Done, Chunk, &Got, nullptr)) {
-        throw platform::EFileError("Cannot read file " + Quoted(FPath));
-      }
-      if (Got == 0) break;  // the end of the file
-      Done += Got;
-      FPosition += Got;
-    }
-    return Done;
-  }
-
- private:
-  TOwnedHandle FFile;
-  std::string FPath;
-  std::int64_t FPosition = 0;
-};
 
 }  // namespace
 
