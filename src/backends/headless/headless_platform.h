@@ -11,6 +11,7 @@
 #include "backends/headless/headless_application.h"
 #include "backends/headless/headless_desktop.h"
 #include "backends/headless/headless_file_system.h"
+#include "backends/headless/headless_jpeg_decoder.h"
 #include "backends/headless/headless_message_boxes.h"
 #include "backends/headless/headless_mutexes.h"
 #include "backends/headless/headless_shell.h"
@@ -20,7 +21,6 @@
 #include "backends/headless/transcript.h"
 #include "backends/posix/ini_file_store.h"
 #include "backends/posix/posix_file_system.h"
-#include "pictures/jpeg_reader.h"
 #include "platform/platform.h"
 
 namespace launcher::backends::headless {
@@ -42,7 +42,7 @@ struct THeadlessOptions {
 };
 
 // The whole headless machine: virtual loop and clock, drive table, answer queue, the screen
-// with its scripted input and snapshots, shell, sound, mutexes and the portable JPEG decoder,
+// with its scripted input and snapshots, shell, sound, mutexes and the JPEG decoder,
 // and the transcript of what happened.
 class THeadlessPlatform final : public platform::TPlatform, private platform::TTraceSink {
  public:
@@ -86,7 +86,7 @@ class THeadlessPlatform final : public platform::TPlatform, private platform::TT
   THeadlessShell FShell;
   THeadlessSoundPlayer FSound;
   THeadlessMutexFactory FMutexes;
-  pictures::TLibjpegDecoder FJpeg;
+  THeadlessJpegDecoder FJpeg;
   TScreenRecorder FRecorder;
 };
 

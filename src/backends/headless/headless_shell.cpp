@@ -1,6 +1,6 @@
 #include "backends/headless/headless_shell.h"
 
-#include "backends/posix/lnk_shortcut.h"
+#include "backends/headless/shortcut_file.h"
 
 namespace launcher::backends::headless {
 
@@ -38,7 +38,7 @@ std::optional<platform::TShortcut> THeadlessShell::ReadShortcut(const std::strin
                                                                 bool Resolve) {
   const auto Host = FFiles.ToHostPath(Path);
   if (!Host) return std::nullopt;
-  auto Shortcut = posix::ReadLnkShortcut(*Host);
+  auto Shortcut = ReadShortcutFile(*Host);
   if (!Shortcut || !Resolve) return Shortcut;
   const std::string& Target = Shortcut->Target;
   if (!FFiles.FileExists(Target) && !FFiles.FolderKey(Target)) return std::nullopt;

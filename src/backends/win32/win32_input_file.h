@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "backends/win32/owned_handle.h"
 #include "platform/file_system.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "pictures/jpeg_reader.h"
+#include "backends/headless/headless_jpeg_decoder.h"
 #include "pictures/picture_file.h"
 #include "pictures/png_writer.h"
 #include "tools/kdm/host_files.h"
@@ -37,7 +37,7 @@ int TDecodeCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     const std::vector<std::uint8_t> Bytes = ReadHostFile(FPicture);
     pictures::TBitmap Bitmap;
     try {
-      pictures::TLibjpegDecoder Jpeg;
+      backends::headless::THeadlessJpegDecoder Jpeg;
       Bitmap = pictures::ReadPicture(FPicture, Bytes, Jpeg);
     } catch (const std::runtime_error& Fault) {
       // EInvalidPicture and EPictureTooLarge: the decoder's own words.

@@ -1,8 +1,5 @@
 #include "tools/kdm/pack_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -17,6 +14,7 @@
 #include "support/cp1252.h"
 #include "support/text_helpers.h"
 #include "tools/kdm/host_files.h"
+#include "tools/kdm/new_host_file.h"
 
 namespace launcher::tools {
 
@@ -84,7 +82,7 @@ class TTemporaryFile {
     std::random_device Random;
     for (int Try = 0; Try < 100 && FFd < 0; ++Try) {
       FPath = Folder / ("." + Output.filename().string() + ".kdm-" + std::to_string(Random()));
-      FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      FFd = CreateNewHostFile(FPath);
       if (FFd < 0 && errno != EEXIST) break;
     }
     if (FFd < 0) throw EPackFailed("Cannot write file " + Quoted(Output.string()));
@@ -92,7 +90,7 @@ class TTemporaryFile {
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
   ~TTemporaryFile() {
-    if (FFd >= 0) ::close(FFd);
+    if (FFd >= 0) CloseHostFile(FFd);
     if (!FCommitted) {
       std::error_code Ignored;
       fs::remove(FPath, Ignored);
@@ -104,10 +102,10 @@ class TTemporaryFile {
   // Makes the written bytes durable and puts the file in the output's place.
   void Commit() {
     const std::string Message = "Cannot write file " + Quoted(FOutput.string());
-    if (::fsync(FFd) != 0) throw EPackFailed(Message);
+    if (!SyncHostFile(FFd)) throw EPackFailed(Message);
     const int Fd = FFd;
     FFd = -1;
-    if (::close(Fd) != 0) throw EPackFailed(Message);
+    if (!CloseHostFile(Fd)) throw EPackFailed(Message);
     std::error_code Error;
     fs::rename(FPath, FOutput, Error);
     if (Error) throw EPackFailed(Message);

@@ -1,11 +1,11 @@
 #include "tools/kdm/run_command.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <random>
 #include <sstream>
 
 #include "backends/headless/headless_platform.h"
@@ -15,6 +15,7 @@
 #include "support/cp1252.h"
 #include "support/large_stack.h"
 #include "support/text_helpers.h"
+#include "tools/kdm/new_host_file.h"
 
 namespace launcher::tools {
 
@@ -176,11 +177,15 @@ void AddSpecialFolder(THeadlessOptions& Options, const std::string& Text) {
 class TTemporaryIni {
  public:
   TTemporaryIni() {
-    std::string Pattern = (fs::temp_directory_path() / "kdm-run-XXXXXX.ini").string();
-    int Handle = ::mkstemps(Pattern.data(), 4);
+    std::random_device Random;
+    int Handle = -1;
+    for (int Try = 0; Try < 100 && Handle < 0; ++Try) {
+      FPath = fs::temp_directory_path() / ("kdm-run-" + std::to_string(Random()) + ".ini");
+      Handle = CreateNewHostFile(FPath);
+      if (Handle < 0 && errno != EEXIST) break;
+    }
     if (Handle < 0) throw EBadOption("cannot create a temporary storage file");
-    ::close(Handle);
-    FPath = Pattern;
+    CloseHostFile(Handle);
   }
   TTemporaryIni(const TTemporaryIni&) = delete;
   TTemporaryIni& operator=(const TTemporaryIni&) = delete;

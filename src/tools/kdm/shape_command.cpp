@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless_jpeg_decoder.h"
 #include "backends/posix/posix_file_system.h"
-#include "pictures/jpeg_reader.h"
 #include "pictures/picture_file.h"
 #include "shapes/region_data.h"
 #include "shapes/region_payload.h"
@@ -51,7 +51,7 @@ int TShapeCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     const std::vector<std::uint8_t> Bytes = ReadHostFile(FMask);
     pictures::TBitmap Mask;
     try {
-      pictures::TLibjpegDecoder Jpeg;
+      backends::headless::THeadlessJpegDecoder Jpeg;
       Mask = pictures::ReadPicture(FMask, Bytes, Jpeg);
     } catch (const std::runtime_error& Fault) {
       // EInvalidPicture and EPictureTooLarge: the decoder's own words.

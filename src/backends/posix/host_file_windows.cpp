@@ -1,0 +1,87 @@
+#include "backends/posix/host_file.h"
+#include "backends/win32/owned_handle.h"
+#include "backends/win32/win32_input_file.h"
+#include "backends/win32/windows_api.h"
+
+namespace launcher::backends::posix {
+
+namespace {
+
+using win32::TOwnedHandle;
+
+std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
+
+// A file on disk opened for reading, others allowed to read only; an invalid handle for a
+// folder, a device or a pipe, which could not be read as a file or could wait for ever.
+TOwnedHandle OpenDiskFile(const std::filesystem::path& Host, DWORD Flags) {
+  TOwnedHandle File(CreateFileW(Host.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | Flags, nullptr));
+  if (!File.Valid() || GetFileType(File.Get()) != FILE_TYPE_DISK) return {};
+  return File;
+}
+
+// What the system knows of the file or folder Host, the link followed.
+std::optional<BY_HANDLE_FILE_INFORMATION> Information(const std::filesystem::path& Host) {
+  // Only a handle with backup semantics can stand for a folder; it asks for no access to the
+  // content and lets everyone else do anything meanwhile.
+  const TOwnedHandle Entry(CreateFileW(
+      Host.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION Result{};
+  if (!Entry.Valid() || !GetFileInformationByHandle(Entry.Get(), &Result)) return std::nullopt;
+  return Result;
+}
+
+}  // namespace
+
+bool IsRegularHostFile(const std::filesystem::path& Host) {
+  const DWORD Attributes = GetFileAttributesW(Host.c_str());
+  return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (Attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+}
+
+std::optional<platform::TFolderKey> HostFolderKey(const std::filesystem::path& Host) {
+  const auto Found = Information(Host);
+  if (!Found || (Found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+  return platform::TFolderKey{
+      Found->dwVolumeSerialNumber,
+      (std::uint64_t{Found->nFileIndexHigh} << 32) | std::uint64_t{Found->nFileIndexLow}};
+}
+
+std::string ReadRegularHostFile(const std::filesystem::path& Host, const std::string& Path,
+                                std::uintmax_t MaxSize) {
+  const TOwnedHandle File = OpenDiskFile(Host, FILE_FLAG_SEQUENTIAL_SCAN);
+  LARGE_INTEGER Size{};
+  if (!File.Valid() || !GetFileSizeEx(File.Get(), &Size)) {
+    throw platform::EFileError("Cannot open file " + Quoted(Path));
+  }
+  if (Size.QuadPart < 0 || static_cast<std::uintmax_t>(Size.QuadPart) > MaxSize) {
+    throw platform::EFileError("File too large: " + Quoted(Path));
+  }
+
+  std::string Content;
+  Content.reserve(static_cast<std::size_t>(Size.QuadPart));
+  char Buffer[64 * 1024];
+  for (;;) {
+    DWORD Got = 0;
+    if (!::ReadFile(File.Get(), Buffer, sizeof Buffer, &Got, nullptr)) {
+      throw platform::EFileError("Cannot read file " + Quoted(Path));
+    }
+    if (Got == 0) break;
+    // A writer that was there before the open may still append.
+    if (Content.size() + Got > MaxSize) {
+      throw platform::EFileError("File too large: " + Quoted(Path));
+    }
+    Content.append(Buffer, Got);
+  }
+  return Content;
+}
+
+std::unique_ptr<platform::TInputFile> OpenRegularHostFile(const std::filesystem::path& Host,
+                                                          const std::string& Path) {
+  TOwnedHandle File = OpenDiskFile(Host, 0);
+  if (!File.Valid()) throw platform::EFileError("Cannot open file " + Quoted(Path));
+  return std::make_unique<win32::TWin32InputFile>(std::move(File), Path);
+}
+
+}  // namespace launcher::backends::posix
