@@ -25,7 +25,7 @@ std::vector<char*> Pointers(std::vector<std::string>& Texts) {
 
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void BecomeChild(const char* Program, char* const* Argv, char* const* Envp,
-                              const char* Directory, int LogDescriptor,
+                              const char* Directory, int LogDescriptor, int OutputDescriptor,
                               const std::vector<int>& Keep) {
   ::setpgid(0, 0);
   // A test program killed by the runner's time-out takes its servers and launchers with it.
@@ -39,6 +39,7 @@ std::vector<char*> Pointers(std::vector<std::string>& Texts) {
     ::dup2(LogDescriptor, STDOUT_FILENO);
     ::dup2(LogDescriptor, STDERR_FILENO);
   }
+  if (OutputDescriptor >= 0) ::dup2(OutputDescriptor, STDOUT_FILENO);
   for (const int Descriptor : Keep) {
     const int Flags = ::fcntl(Descriptor, F_GETFD);
     if (Flags >= 0) ::fcntl(Descriptor, F_SETFD, Flags & ~FD_CLOEXEC);
@@ -62,13 +63,24 @@ TChildProcess::TChildProcess(const TChildSpec& Spec) {
 
   const int LogDescriptor = ::open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (LogDescriptor < 0) throw std::system_error(errno, std::generic_category(), Log);
+  int OutputDescriptor = -1;
+  if (!Spec.OutputFile.empty()) {
+    OutputDescriptor =
+        ::open(Spec.OutputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (OutputDescriptor < 0) {
+      const int OpenError = errno;
+      ::close(LogDescriptor);
+      throw std::system_error(OpenError, std::generic_category(), Spec.OutputFile.string());
+    }
+  }
   FPid = ::fork();
   if (FPid == 0) {
     BecomeChild(Program.c_str(), Argv.data(), Envp.data(), Directory.c_str(), LogDescriptor,
-                Spec.KeepDescriptors);
+                OutputDescriptor, Spec.KeepDescriptors);
   }
   const int ForkError = errno;
   ::close(LogDescriptor);
+  if (OutputDescriptor >= 0) ::close(OutputDescriptor);
   if (FPid < 0) throw std::system_error(ForkError, std::generic_category(), "fork");
   // Set here too, so that the group exists before Stop can name it, whichever side runs first.
   ::setpgid(FPid, FPid);

@@ -18,6 +18,7 @@ struct TChildSpec {
   std::vector<std::string> Environment;    // NAME=VALUE, the whole environment
   std::filesystem::path WorkingDirectory;  // empty: the test's own
   std::filesystem::path LogFile;           // standard output and error; empty: /dev/null
+  std::filesystem::path OutputFile;        // standard output alone, made anew; empty: LogFile
   std::vector<int> KeepDescriptors;        // further descriptors the child inherits as they are
 };
 
