@@ -38,10 +38,6 @@ std::optional<std::string> HostNameOf(std::string_view Component) {
       Name.find('\0') != Name.npos) {
     return std::nullopt;
   }
-#ifdef _WIN32
-  // On a Windows host "C:x" would name another drive, and "x:y" a stream of x.
-  if (Name.find(':') != Name.npos) return std::nullopt;
-#endif
   return Name;
 }
 
