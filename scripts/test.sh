@@ -2,8 +2,9 @@
 # Sets up what is missing, builds, and runs every test.
 #   scripts/test.sh              the native build and the Windows build (tests under wine)
 #   scripts/test.sh PRESET...    only these: native, sanitize, windows
-# The Windows build's end-to-end tests drive Launcher.exe from a native test program, so
-# `windows` also builds that program in the native build and runs it.
+# The Windows build's end-to-end tests drive Launcher.exe and kdm.exe from native test programs
+# (kdm.exe against the Linux kdm), so `windows` also builds those in the native build and runs
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,6 +78,6 @@ done
 # Asked for the Windows build alone: its end-to-end tests still need their native driver.
 if $with_windows && ! $native_done; then
   cmake --preset native "${native_options[@]}"
-  cmake --build --preset native --target wine_end_to_end_tests
+  cmake --build --preset native --target wine_end_to_end_tests wine_kdm_tests
   ctest --preset native -L wine_end_to_end
 fi
