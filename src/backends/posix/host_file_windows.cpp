@@ -20,7 +20,8 @@ TOwnedHandle OpenDiskFile(const std::filesystem::path& Host, DWORD Flags) {
   return File;
 }
 
-// What the system knows of the file or folder Host, the link followed.
+// What the system knows of the file or folder on disk at Host, the link followed; nothing for a
+// device or a pipe (such as a name CON in any folder).
 std::optional<BY_HANDLE_FILE_INFORMATION> Information(const std::filesystem::path& Host) {
   // Only a handle with backup semantics can stand for a folder; it asks for no access to the
   // content and lets everyone else do anything meanwhile.
@@ -28,16 +29,18 @@ std::optional<BY_HANDLE_FILE_INFORMATION> Information(const std::filesystem::pat
       Host.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION Result{};
-  if (!Entry.Valid() || !GetFileInformationByHandle(Entry.Get(), &Result)) return std::nullopt;
+  if (!Entry.Valid() || GetFileType(Entry.Get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(Entry.Get(), &Result)) {
+    return std::nullopt;
+  }
   return Result;
 }
 
 }  // namespace
 
 bool IsRegularHostFile(const std::filesystem::path& Host) {
-  const DWORD Attributes = GetFileAttributesW(Host.c_str());
-  return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-         (Attributes & FILE_ATTRIBUTE_DEVICE) == 0;
+  const auto Found = Information(Host);
+  return Found && (Found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::optional<platform::TFolderKey> HostFolderKey(const std::filesystem::path& Host) {

@@ -17,6 +17,8 @@ namespace launcher::backends::posix {
 // against one that takes the lock back at once. A wait that runs out is left to finish on its
 // thread, which then lets the lock go at once; while such waits are still pending, further
 // attempts do not wait at all, so a lock held for good costs a few threads, not one a write.
+// On Windows (kdm.exe) the lock is an open of the lock file that denies all sharing, retried
+// until the time runs out (storage_lock_windows.cpp).
 class TStorageLock {
  public:
   // Waits still pending after their time ran out, shared by the attempts on one file.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/posix/lnk_builder.h"
 #include "child_process.h"
 #include "pictures/jpeg_builder.h"
 #include "pictures/png_test_reader.h"
@@ -198,6 +199,35 @@ TEST(KdmExe, RunsTheSampleDiscAsLinuxDoes) {
     ASSERT_FALSE(LinuxShot.Pixels.Empty());
     EXPECT_TRUE(WindowsShot.Pixels == LinuxShot.Pixels);
   }
+}
+
+// An installed program started through its shortcut: the target, arguments and working folder
+// that the shortcut holds (read by liblnk on Linux, by the shell's link object on Windows).
+TEST(KdmExe, StartsAProgramThroughItsShortcutAsLinuxDoes) {
+  for (const fs::path& Side : {Kdms().Linux(), Kdms().Windows()}) {
+    fs::create_directories(Side / "machine" / "c" / "App");
+    fs::create_directories(Side / "machine" / "c" / "Tools");
+    fs::create_directories(Side / "machine" / "d");
+  }
+  const std::string Script =
+      "[Start]\r\nCDNumber=\"CD1\"\r\nNEWAPPLICATION APP\r\nAPP.UNIQUEFILENAME=\"app.id\"\r\n"
+      "APP.UNIQUENUMBER=\"12\"\r\nAPP.FILETORUN=\"SHORTCUT:Tool.lnk\"\r\nAPP.LAUNCH\r\n"
+      "MESSAGE \"after\"\r\n";
+  const std::string Lnk = testing::LnkFile({.Target = "C:\\Tools\\tool.exe",
+                                            .WorkingDirectory = "C:\\Work",
+                                            .Arguments = "/fast \"x y\""});
+  Kdms().Put("machine/d/launcher.kdm", {Script.begin(), Script.end()});
+  Kdms().Put("machine/c/App/app.id", {});
+  Kdms().Put("machine/c/Tools/tool.exe", {});
+  Kdms().Put("machine/c/App/Tool.lnk", {Lnk.begin(), Lnk.end()});
+
+  const TRun Linux = ExpectSameRun(
+      {"run", "--drive", "D=machine/d", "--drive", "C=machine/c,fixed", "--until", "1000"});
+  EXPECT_EQ(Linux.ExitCode, 0) << Linux.Err;
+  EXPECT_NE(
+      Linux.Out.find(R"("file":"C:\\Tools\\tool.exe","params":"/fast \"x y\"","dir":"C:\\Work")"),
+      std::string::npos)
+      << Linux.Out;
 }
 
 // Scripts with findings and without, and one that cannot be read.
