@@ -231,7 +231,7 @@ TEST_F(Win32ProfileStoreTest, RefusesWhatWouldReadBackAsOtherLines) {
   EXPECT_EQ(FStore.ReadString(S, "A"), std::nullopt);
 }
 
-std::string Environment(const char* Name) {
+std::string EnvironmentVariable(const char* Name) {
   char Value[MAX_PATH] = {};
   const DWORD Length = GetEnvironmentVariableA(Name, Value, MAX_PATH);
   return Length < MAX_PATH ? std::string(Value, Length) : std::string();
@@ -240,13 +240,15 @@ std::string Environment(const char* Name) {
 // Started by the tests below as a second launcher: writes its keys into the section it is given,
 // with the default store or one on the two files it is given.
 TEST(Win32ProfileWriterChild, DISABLED_WritesItsKeys) {
-  const std::string Section = Environment("WIN32_SYSTEM_TEST_SECTION");
+  const std::string Section = EnvironmentVariable("WIN32_SYSTEM_TEST_SECTION");
   ASSERT_FALSE(Section.empty());
-  const std::string WindowsFolderFile = Environment("WIN32_SYSTEM_TEST_WINDOWS_FOLDER_FILE");
-  const auto Store = WindowsFolderFile.empty()
-                         ? std::make_unique<TWin32ProfileStore>()
-                         : std::make_unique<TWin32ProfileStore>(
-                               WindowsFolderFile, Environment("WIN32_SYSTEM_TEST_USER_COPY"));
+  const std::string WindowsFolderFile =
+      EnvironmentVariable("WIN32_SYSTEM_TEST_WINDOWS_FOLDER_FILE");
+  const auto Store =
+      WindowsFolderFile.empty()
+          ? std::make_unique<TWin32ProfileStore>()
+          : std::make_unique<TWin32ProfileStore>(
+                WindowsFolderFile, EnvironmentVariable("WIN32_SYSTEM_TEST_USER_COPY"));
   for (int I = 0; I < 1000; ++I) {
     ASSERT_TRUE(Store->WriteString(Section, "B" + std::to_string(I), std::to_string(I)));
   }
@@ -304,7 +306,7 @@ TEST(Win32ProfileStorePathTest, TheUsersCopyIsWhereVirtualizationKeepsIt) {
 // Gives everyone the access of the SDDL rights (nothing else) to a file or folder.
 void AllowOnly(const std::string& Path, const std::string& Rights) {
   PSECURITY_DESCRIPTOR Descriptor = nullptr;
-  const std::string Text = Rights.empty() ? "D:P" : "D:P(A;;" + Rights + ";;;WD)";
+  const std::string Text = "D:P(A;;" + Rights + ";;;WD)";
   ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(Text.c_str(), SDDL_REVISION_1,
                                                                    &Descriptor, nullptr));
   const BOOL Set = SetFileSecurityA(Path.c_str(), DACL_SECURITY_INFORMATION, Descriptor);
@@ -365,6 +367,15 @@ class Win32RedirectedProfileStoreTest : public ::testing::Test {
     ASSERT_TRUE(WritingRefused(FWindowsFile)) << PermissionsIgnored;
   }
 
+  // The user's copy with these lines, as a virtualized program or an earlier run left it.
+  void MakeCopy(const std::string& Content) {
+    for (const std::string& Folder :
+         {FLocalAppData, FLocalAppData + "\\VirtualStore", FCopyFolder}) {
+      ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr)) << Folder;
+    }
+    WriteHostFile(FCopy, Content);
+  }
+
   TTempFolder FRoot;
   const std::string FWindowsFolder = FRoot / "Windows";
   const std::string FWindowsFile = FWindowsFolder + "\\Zelk_Run.ini";
@@ -385,7 +396,7 @@ TEST_F(Win32RedirectedProfileStoreTest, AWritableWindowsFolderFileIsWrittenInPla
 
 TEST_F(Win32RedirectedProfileStoreTest, AnUnwritableOneIsCopiedAndTheCopyWinsFromThenOn) {
   const std::string Old = "[Old]\r\nKept=1\r\n";
-  MakeReadOnlyWindowsFile(Old);
+  ASSERT_NO_FATAL_FAILURE(MakeReadOnlyWindowsFile(Old));
   EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
 
   ASSERT_TRUE(FStore.WriteString("New", "Score", "5"));
@@ -412,10 +423,7 @@ TEST_F(Win32RedirectedProfileStoreTest, AnUnwritableOneIsCopiedAndTheCopyWinsFro
 
 TEST_F(Win32RedirectedProfileStoreTest, ACopyThatIsThereIsReadAndWrittenBeforeAWritableFile) {
   WriteHostFile(FWindowsFile, "[S]\r\nWhere=Windows folder\r\nOnlyThere=1\r\n");
-  ASSERT_TRUE(CreateDirectoryA(FLocalAppData.c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA((FLocalAppData + "\\VirtualStore").c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryA(FCopyFolder.c_str(), nullptr));
-  WriteHostFile(FCopy, "[S]\r\nWhere=copy\r\n");
+  ASSERT_NO_FATAL_FAILURE(MakeCopy("[S]\r\nWhere=copy\r\n"));
 
   EXPECT_EQ(FStore.ReadString("S", "Where"), "copy");
   EXPECT_EQ(FStore.ReadString("S", "OnlyThere"), std::nullopt);
@@ -449,7 +457,7 @@ TEST_F(Win32RedirectedProfileStoreTest, ACopyThatCannotBeMadeIsAFailedWriteAndNo
        }) {
     SCOPED_TRACE(Case.Name);
     CreateDirectoryA(FLocalAppData.c_str(), nullptr);
-    MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n");
+    ASSERT_NO_FATAL_FAILURE(MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n"));
     AllowOnly(Case.Path, Case.Rights);
 
     EXPECT_FALSE(FStore.WriteString("New", "Score", "5"));
@@ -476,20 +484,20 @@ TEST_F(Win32RedirectedProfileStoreTest, AFileOpenElsewhereForAMomentMakesNoCopy)
 }
 
 TEST_F(Win32RedirectedProfileStoreTest, TheSizeLimitIsTheCopysOnceItIsThere) {
-  MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n");
-  ASSERT_TRUE(FStore.WriteString("New", "Score", "5"));
-  // The copy grown past the limit by someone else; the Windows folder's file is small.
-  std::string Big = ReadHostFile(FCopy) + "[Filler]\r\n";
+  // The copy is past the limit; the Windows folder's file is small.
+  WriteHostFile(FWindowsFile, "[S]\r\nScore=5\r\n");
+  std::string Big = "[S]\r\nScore=5\r\n[Filler]\r\n";
   while (static_cast<std::int64_t>(Big.size()) <= support::MaxProfileFileBytes) {
     Big += "Line=" + std::string(1000, 'x') + "\r\n";
   }
-  WriteHostFile(FCopy, Big);
-  EXPECT_EQ(FStore.ReadString("New", "Score"), std::nullopt);
-  EXPECT_FALSE(FStore.WriteString("New", "Score", "6"));
+  ASSERT_NO_FATAL_FAILURE(MakeCopy(Big));
+  EXPECT_EQ(FStore.ReadString("S", "Score"), std::nullopt);
+  EXPECT_FALSE(FStore.WriteString("S", "Score", "6"));
+  EXPECT_EQ(ReadHostFile(FCopy), Big);
 }
 
 TEST_F(Win32RedirectedProfileStoreTest, TwoLaunchersRedirectingAtOnceLoseNothing) {
-  MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n");
+  ASSERT_NO_FATAL_FAILURE(MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n"));
   SetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", "Race");
   SetEnvironmentVariableA("WIN32_SYSTEM_TEST_WINDOWS_FOLDER_FILE", FWindowsFile.c_str());
   SetEnvironmentVariableA("WIN32_SYSTEM_TEST_USER_COPY", FCopy.c_str());
