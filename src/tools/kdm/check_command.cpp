@@ -17,6 +17,14 @@ TCheckCommand::TCheckCommand(CLI::App& Parent) {
       ->add_option("SCRIPT", FScripts,
                    "The scripts; the files they load are looked for beside each one")
       ->required();
+  FCommand
+      ->add_option("--format", FFormat,
+                   "text: FILE:LINE: error|warning: MESSAGE lines; json: one document "
+                   "{\"findings\": [{\"file\", \"line\", \"column\" (0: the whole line), "
+                   "\"severity\": \"error\"|\"warning\", \"rule\", \"message\"}]}; "
+                   "sarif: a SARIF 2.1.0 log, for code-scanning services")
+      ->check(CLI::IsMember({"text", "json", "sarif"}))
+      ->option_text("text|json|sarif (text)");
 }
 
 int TCheckCommand::Execute(std::ostream& Out, std::ostream& Err) const {
@@ -44,7 +52,10 @@ int TCheckCommand::Execute(std::ostream& Out, std::ostream& Err) const {
       AnyError = AnyError || Finding.Severity == TCheckFinding::TSeverity::Error;
     Checked.push_back(std::move(Result));
   }
-  WriteCheckReport(Out, TReportFormat::Text, Checked);
+  const TReportFormat Format = FFormat == "json"    ? TReportFormat::Json
+                               : FFormat == "sarif" ? TReportFormat::Sarif
+                                                    : TReportFormat::Text;
+  WriteCheckReport(Out, Format, Checked);
   if (Unreadable) return 2;
   return AnyError ? 1 : 0;
 }

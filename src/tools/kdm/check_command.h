@@ -10,7 +10,7 @@ namespace launcher::tools {
 
 // `kdm check SCRIPT...`: reads each script as the launcher does and reports, one line each as
 // FILE:LINE: error: MESSAGE or FILE:LINE: warning: MESSAGE, what will fail or may go wrong
-// when it runs.
+// when it runs; with --format json or sarif, the same findings as one JSON document or SARIF log.
 class TCheckCommand {
  public:
   explicit TCheckCommand(CLI::App& Parent);
@@ -22,6 +22,7 @@ class TCheckCommand {
  private:
   CLI::App* FCommand;
   std::vector<std::string> FScripts;
+  std::string FFormat = "text";
 };
 
 }  // namespace launcher::tools
