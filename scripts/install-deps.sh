@@ -17,6 +17,12 @@ for target in "$@"; do
   fi
 done
 
+# node and npm check kdm's SARIF output against the SARIF schema (the test labelled sarif). A
+# machine may have them from elsewhere than Debian's packages, so the commands are looked for.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
