@@ -18,9 +18,11 @@ TCheckCommand::TCheckCommand(CLI::App& Parent) {
       ->add_option("SCRIPT", FScripts,
                    "The scripts; the files they load are looked for in the disc's folder")
       ->required();
-  FCommand->add_option("--disc", FDiscFolder,
-                       "The disc's root folder, where the files the scripts load are looked for "
-                       "and opened (default: each script's own folder)");
+  FCommand
+      ->add_option("--disc", FDiscFolder,
+                   "The disc's root folder, where the files the scripts load are looked for "
+                   "and opened (default: each script's own folder)")
+      ->type_name("FOLDER");
   FCommand->add_flag("--werror", FWarningsFail, "Warnings fail the exit status as errors do");
   FCommand->footer(
       "Exit status: 0 when no script has an error (nor, with --werror, a warning), 1 when one "

@@ -511,7 +511,8 @@ class TScriptChecker {
       const std::string Name = UpperCaseAscii(Section.Name);
       const std::size_t Underscore = Section.Name.rfind('_');
       if (Underscore == std::string::npos || Underscore == 0 ||
-          Underscore + 1 == Section.Name.size() || Called.contains(Name))
+          Underscore + 1 == Section.Name.size() || Called.contains(Name) ||
+          Name == "LAUNCHER_CLOSE")
         continue;
       const std::string Subject = Section.Name.substr(0, Underscore);
       const std::string Event = Section.Name.substr(Underscore + 1);
@@ -822,7 +823,8 @@ class TScriptChecker {
     std::optional<TCallRule> Rule = CommandRule(Command);
     if (Rule) return CheckCall(Index, Command, *Rule, Call.Rest, true);
     if (Parts.Dot > 0 && Parts.Dot < static_cast<int>(Command.size()) + 1) {
-      Error(Index, "unknown-object", "unknown object " + Quote(Parts.Name));
+      Error(Index, "unknown-object",
+            "unknown object " + Quote(Parts.Name) + DidYouMean(Parts.Name, ObjectNames()));
     } else if (Find(Command) != nullptr && Is(*Find(Command), TObjectKind::Procedure)) {
       Error(Index, "procedure-with-parameters",
             "procedure " + Quote(Command) + " called with parameters: procedures take none");
