@@ -146,12 +146,20 @@ class TScriptChecker {
   }
 
  private:
-  void Report(int Index, TSeverity Severity, const char* Rule, std::string Message) {
+  void Report(int Index, TSeverity Severity, const char* Rule, std::string Message,
+              int Column = 0) {
     // One report of a kind a line: several files of one missing container say it once.
     for (const TCheckFinding& Found : FFindings) {
       if (Found.Line == Index + 1 && Found.Message == Message) return;
     }
-    FFindings.push_back({Index + 1, Severity, std::move(Message), 0, Rule});
+    FFindings.push_back({Index + 1, Severity, std::move(Message), Column, Rule});
+  }
+  // An error in the statement's first word: its column is known exactly.
+  void ErrorAtStart(int Index, const char* Rule, std::string Message) {
+    const std::string& Raw = FLines[static_cast<std::size_t>(Index)];
+    const std::size_t Start = Raw.find_first_not_of(' ');
+    Report(Index, TSeverity::Error, Rule, std::move(Message),
+           Start == std::string::npos ? 0 : static_cast<int>(Start) + 1);
   }
   void Error(int Index, const char* Rule, std::string Message) {
     Report(Index, TSeverity::Error, Rule, std::move(Message));
@@ -696,9 +704,9 @@ class TScriptChecker {
     if (Object == nullptr && Parts.PropertyForm) {
       const std::string Name = TrimSpaces(Parts.Name);
       const std::string Meant = DidYouMean(Name, ObjectNames());
-      Error(Index, "unknown-object",
-            "unknown object " + Quote(Name) +
-                (Meant.empty() ? ": its property cannot be set" : Meant));
+      ErrorAtStart(Index, "unknown-object",
+                   "unknown object " + Quote(Name) +
+                       (Meant.empty() ? ": its property cannot be set" : Meant));
       return;
     }
     if (Parts.PropertyForm) return CheckPropertyWrite(Index, Parts, *Object, ValueText);
@@ -823,18 +831,18 @@ class TScriptChecker {
     std::optional<TCallRule> Rule = CommandRule(Command);
     if (Rule) return CheckCall(Index, Command, *Rule, Call.Rest, true);
     if (Parts.Dot > 0 && Parts.Dot < static_cast<int>(Command.size()) + 1) {
-      Error(Index, "unknown-object",
-            "unknown object " + Quote(Parts.Name) + DidYouMean(Parts.Name, ObjectNames()));
+      ErrorAtStart(Index, "unknown-object",
+                   "unknown object " + Quote(Parts.Name) + DidYouMean(Parts.Name, ObjectNames()));
     } else if (Find(Command) != nullptr && Is(*Find(Command), TObjectKind::Procedure)) {
       Error(Index, "procedure-with-parameters",
             "procedure " + Quote(Command) + " called with parameters: procedures take none");
     } else if (std::optional<std::string> Meant = NearestName(Command, CallableNames())) {
       const bool IsCommand = CommandRule(*Meant).has_value();
-      Error(Index, "unknown-command",
-            std::string(IsCommand ? "unknown command " : "unknown command or procedure ") +
-                Command + ": did you mean " + *Meant + "?");
+      ErrorAtStart(Index, "unknown-command",
+                   std::string(IsCommand ? "unknown command " : "unknown command or procedure ") +
+                       Command + ": did you mean " + *Meant + "?");
     } else {
-      Error(Index, "unknown-command", "unknown command or procedure " + Quote(Command));
+      ErrorAtStart(Index, "unknown-command", "unknown command or procedure " + Quote(Command));
     }
   }
 

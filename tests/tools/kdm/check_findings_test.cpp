@@ -154,12 +154,16 @@ TEST(CheckFindingsTest, EachBrokenDiscGivesItsFinding) {
   }
 }
 
-TEST(CheckFindingsTest, TheUtf8FindingHasTheColumnOfItsFirstByte) {
+TEST(CheckFindingsTest, FindingsWhoseStartIsExactHaveAColumn) {
   TScratchFolder Disc;
-  const std::vector<TCheckFinding> Found =
-      tools::CheckScript("[Start]\n// menu\nMESSAGE \"Caf\xC3\xA9\"\n", Disc.Path());
-  ASSERT_EQ(Found.size(), 1U);
-  EXPECT_EQ(Found[0].Column, 13);  // the first byte of "é"
+  const std::vector<TCheckFinding> Found = tools::CheckScript(
+      "[Start]\n// menu\nMESSAGE \"Caf\xC3\xA9\"\n  NEWGRAPHC G,W\n   MENUE.SHOW\n", Disc.Path());
+  std::vector<std::pair<std::string, int>> Columns;
+  for (const TCheckFinding& Finding : Found) Columns.emplace_back(Finding.Rule, Finding.Column);
+  EXPECT_EQ(Columns,
+            (std::vector<std::pair<std::string, int>>{{"utf8-text", 13},  // the first byte of "é"
+                                                      {"unknown-command", 3},
+                                                      {"unknown-object", 4}}));
 }
 
 TEST(CheckFindingsTest, EveryFindingNamesItsRule) {
