@@ -160,8 +160,11 @@ void TDiscPictureCheck::LoadPicture(int Index, TGraphic& Graphic, const std::str
   if (!Graphic.Cells) {
     if (Graphic.CellsKnown)
       Graphic.Cells = TCellSize{{Picture.Width(), Picture.Height()}, File, Kind == TCell::Frame};
-  } else if (Kind != TCell::Frame && (Picture.Width() != Graphic.Cells->Size.Width ||
-                                      Picture.Height() != Graphic.Cells->Size.Height)) {
+  } else if ((Kind != TCell::Frame || !Graphic.Cells->FromFrame) &&
+             (Picture.Width() != Graphic.Cells->Size.Width ||
+              Picture.Height() != Graphic.Cells->Size.Height)) {
+    // Frames of different sizes are the author's to choose; a mask or map serves a frame, and
+    // a frame stretched to a mask loaded before it is a mistake of order.
     const std::string Cells = SizeText(Graphic.Cells->Size.Width, Graphic.Cells->Size.Height);
     const std::string Reference = Graphic.Cells->FromFrame
                                       ? "the frames of " + GraphicName + " are " + Cells

@@ -107,6 +107,11 @@ std::vector<TDiscCase> Cases() {
          "mask \"smallmask.bmp\" is 20 x 15 but the frames of LOGO are 40 x 30"},
         {7, TSeverity::Warning, "picture-size",
          "hotspot map \"smallmap.bmp\" is 20 x 15 but the frames of LOGO are 40 x 30"}}},
+      {"a frame stretched to the size of a mask loaded before it",
+       Menu + "LOGO.LOADMASK 1,\"smallmask.bmp\"\nLOGO.LOADFRAME 1,\"logo.bmp\"\n",
+       {{5, TSeverity::Warning, "picture-size",
+         "frame \"logo.bmp\" is 40 x 30 but \"smallmask.bmp\", the first picture of LOGO, is "
+         "20 x 15: the launcher stretches it to 20 x 15"}}},
       {"a window shape of another size than the window",
        "[Start]\nNEWWINDOW MENU\nMENU.WIDTH=200\nMENU.HEIGHT=100\nMENU.LOADSHAPE \"menu.rgn\"\n",
        {{5, TSeverity::Warning, "shape-size",
