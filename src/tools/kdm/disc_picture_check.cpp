@@ -254,8 +254,8 @@ std::vector<TCheckFinding> TDiscPictureCheck::Findings() {
     Warning(Shape.Index, "shape-size",
             "LOADSHAPE: shape " + Quote(Shape.File) + " is " +
                 SizeText(Shape.Extent.Width, Shape.Extent.Height) + " but window " + Shape.Window +
-                " is " + WindowSize + ": make the shape from a mask of " + WindowSize +
-                " (kdm shape)");
+                " is " + WindowSize + ": make the shape (kdm shape) from a mask of " + WindowSize +
+                ", or give the window the shape's size");
   }
   std::stable_sort(FFindings.begin(), FFindings.end(),
                    [](const TCheckFinding& A, const TCheckFinding& B) { return A.Line < B.Line; });

@@ -35,7 +35,7 @@ void BuildDisc(const fs::path& Disc) {
   WriteFile(Disc / "smallmask.bmp", BmpOf(Picture(20, 15, White)));
   WriteFile(Disc / "smallmap.bmp", BmpOf(Picture(20, 15, Red)));
   WriteFile(Disc / "logo.png", pictures::EncodePng(Picture(40, 30, 0x0000FF)));
-  WriteFile(Disc / "photo.bmp", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 13));
+  WriteFile(Disc / "photo.bmp", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11));
   WriteFile(Disc / "photo.jpg", BmpOf(Picture(40, 30, 0x0000FF)));
   WriteFile(Disc / "shape.bmp", BmpOf(Picture(300, 200, White, {{0, 0, 20, 20, Black}})));
   ASSERT_EQ(RunKdm({"shape", (Disc / "shape.bmp").string(), (Disc / "menu.rgn").string()}).ExitCode,
