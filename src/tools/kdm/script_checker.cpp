@@ -608,7 +608,7 @@ class TScriptChecker {
     TConditionScan Scan = ScanCondition(interpreter::IfCondition(L));
     for (std::string& Message : Scan.Errors) Error(Index, "condition-syntax", std::move(Message));
     for (std::string& Message : Scan.Warnings)
-      Warning(Index, "condition-incomplete", std::move(Message));
+      Warning(Index, "suspect-condition", std::move(Message));
     for (std::size_t P = 0; P + 1 < Scan.Operands.size(); P += 2) {
       const std::string& Left = Scan.Operands[P];
       const std::string& Right = Scan.Operands[P + 1];

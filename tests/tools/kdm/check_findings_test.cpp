@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +25,9 @@ constexpr pictures::TPixel White = 0xFFFFFF;
 constexpr pictures::TPixel Red = 0xFF0000;  // script colour 255
 
 // The files of the discs below: a 40 x 30 frame, a mask and a hotspot map of its size (the
-// left half red), the same at half the size, a shape of a 300 x 200 window, and pictures of
-// kinds under names that the launcher does not read as such.
+// map's left half red), a mask and an all-red map of half that size, a shape of a 300 x 200
+// window, and pictures of kinds under names that the launcher does not read as such (the
+// "JPEG" is only the first bytes of one: its kind is told by them).
 void BuildDisc(const fs::path& Disc) {
   WriteFile(Disc / "logo.bmp", BmpOf(Picture(40, 30, 0x0000FF)));
   WriteFile(Disc / "mask.bmp", BmpOf(Picture(40, 30, White)));
