@@ -1,7 +1,5 @@
 #include "prefix_template.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "file_lock.h"
 #include "wine_commands.h"
 #include "wine_server.h"
 
@@ -24,24 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds BootTimeout{180};
 constexpr std::chrono::seconds RegistryTimeout{60};
-
-// An exclusive lock on a file, held by this process until the object goes.
-class TFileLock {
- public:
-  explicit TFileLock(const fs::path& Path)
-      : FDescriptor(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (FDescriptor < 0) throw std::system_error(errno, std::generic_category(), Path.string());
-    while (::flock(FDescriptor, LOCK_EX) != 0) {
-      if (errno != EINTR) throw std::system_error(errno, std::generic_category(), Path.string());
-    }
-  }
-  ~TFileLock() { ::close(FDescriptor); }
-  TFileLock(const TFileLock&) = delete;
-  TFileLock& operator=(const TFileLock&) = delete;
-
- private:
-  int FDescriptor;
-};
 
 fs::path Sibling(const fs::path& Folder, const std::string& Suffix) {
   return Folder.parent_path() / (Folder.filename().string() + Suffix);
@@ -85,19 +66,20 @@ void UnlinkUserFolders(const fs::path& Prefix, const TWineUser& User) {
 }
 
 // The folder that holds the template, its lock and its log, made when missing. A standard
-// user's is that user's, so that its wine reaches the template and the copies it makes there
-// while being built; one that another user made (such as in a shared temporary folder) is
-// refused.
-void MakeTemplateHome(const fs::path& Folder, const TWineUser& User) {
+// user's lies in the shared temporary folder: it is that user's, so that its wine reaches the
+// template and the copy it boots there, and one that someone else made is refused.
+void MakeTemplateHome(const TPrefixTemplate& Template, const TWineUser& User) {
+  const fs::path Folder = Template.Folder.parent_path();
   fs::create_directories(Folder);
-  if (!User.Identity) return;
+  if (Template.Account != TWindowsAccount::StandardUser) return;
   struct stat Status {};
   if (::lstat(Folder.c_str(), &Status) != 0)
     throw std::system_error(errno, std::generic_category(), Folder.string());
-  const bool Ours = Status.st_uid == ::geteuid() || Status.st_uid == User.Identity->Uid;
-  if (!S_ISDIR(Status.st_mode) || !Ours)
-    throw std::runtime_error(Folder.string() + " is not a folder of this harness or of " +
-                             User.Name);
+  const uid_t Owner = User.Identity ? User.Identity->Uid : ::geteuid();
+  // The harness run as root made it and hands it over.
+  if (!S_ISDIR(Status.st_mode) || (Status.st_uid != Owner && Status.st_uid != ::geteuid()))
+    throw std::runtime_error(Folder.string() + " is not a folder of this harness's user or of " +
+                             User.Name + ": remove it");
   HandOver(Folder, User);
 }
 
@@ -191,7 +173,7 @@ void CopyTree(const fs::path& From, const fs::path& To, const TWineUser& User) {
 
 void CopyPrefixTemplate(const TPrefixTemplate& Template, const fs::path& To) {
   const TWineUser User = WineUserOf(Template.Account);
-  MakeTemplateHome(Template.Folder.parent_path(), User);
+  MakeTemplateHome(Template, User);
   // Under the lock: a template is never copied while it is being made anew.
   const TFileLock Lock(Sibling(Template.Folder, ".lock"));
   if (!fs::exists(Template.Folder)) Build(Template, User);
@@ -200,7 +182,7 @@ void CopyPrefixTemplate(const TPrefixTemplate& Template, const fs::path& To) {
 
 void RebuildPrefixTemplate(const TPrefixTemplate& Template) {
   const TWineUser User = WineUserOf(Template.Account);
-  MakeTemplateHome(Template.Folder.parent_path(), User);
+  MakeTemplateHome(Template, User);
   const TFileLock Lock(Sibling(Template.Folder, ".lock"));
   fs::remove_all(Template.Folder);
   Build(Template, User);

@@ -7,8 +7,9 @@
 #include <chrono>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "file_lock.h"
 
 namespace launcher::end_to_end {
 namespace {
@@ -17,9 +18,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* UserAddProgram = "/usr/sbin/useradd";
 constexpr std::chrono::seconds UserAddTimeout{30};
-// Test programs started together may each find the user missing: useradd then fails for all
-// but one (the name is taken, or the user database is locked) and the others look again.
-constexpr int UserAddAttempts = 5;
+// useradd checks that the name is free before it locks the user database: two at once would
+// both add the user, the later overwriting the ids that the earlier gave and its test already
+// uses. Test programs started together look the user up and add it one at a time, under a lock
+// of their own on the folder of the user database (useradd replaces the files, not the folder).
+constexpr const char* UserDatabaseFolder = "/etc";
 
 struct TAccount {
   std::string Name;
@@ -65,11 +68,9 @@ void AddSystemUser(const char* Name) {
 }
 
 TAccount StandardUserAccount() {
-  for (int Attempt = 0; Attempt < UserAddAttempts; ++Attempt) {
-    if (const std::optional<TAccount> Account = AccountNamed(StandardUserName)) return *Account;
-    if (Attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    AddSystemUser(StandardUserName);
-  }
+  const TFileLock Lock(UserDatabaseFolder);
+  if (const std::optional<TAccount> Account = AccountNamed(StandardUserName)) return *Account;
+  AddSystemUser(StandardUserName);
   if (const std::optional<TAccount> Account = AccountNamed(StandardUserName)) return *Account;
   throw std::runtime_error(std::string("the system user ") + StandardUserName +
                            " could not be made with useradd");
