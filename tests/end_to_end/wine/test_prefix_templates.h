@@ -9,10 +9,9 @@ namespace launcher::end_to_end {
 // An administrator's, a 64-bit Windows with wine's 32-bit part, in the build folder.
 TPrefixTemplate AdministratorPrefixTemplate();
 
-// A standard user's, a 32-bit Windows, which that user must reach, and the build folder may lie
-// under a home
-// that only root enters: in a folder of the temporary folder named after the build folder, so
-// that two build trees never share one. The last step of a test run removes it.
+// A standard user's, a 32-bit Windows, which that user must reach while the build folder may lie
+// under a home that only root enters: in a folder of the temporary folder named after the build
+// folder, so that two build trees never share one. The last step of a test run removes it.
 TPrefixTemplate StandardUserPrefixTemplate();
 
 // Removes the standard user's template with the folder that holds it.
