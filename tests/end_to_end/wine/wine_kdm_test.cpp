@@ -75,9 +75,11 @@ class TTwoKdms {
     for (const char* Side : {"Linux", "Windows"}) {
       fs::create_directories(FRoot / Side / "tmp");
       fs::copy(SCRIPT_CASES_DIR, FRoot / Side / "cases", fs::copy_options::recursive);
+      fs::copy(DEMO_DISC_DIR, FRoot / Side / "demo", fs::copy_options::recursive);
     }
-    FPrefix = std::make_unique<TWinePrefix>(WINE_PREFIX_TEMPLATE, FRoot / "prefix", FRoot / "home",
-                                            FRoot / "logs");
+    FPrefix = std::make_unique<TWinePrefix>(
+        TPrefixTemplate{WINE_PREFIX_TEMPLATE, TWindowsAccount::Administrator}, FRoot / "prefix",
+        FRoot / "home", FRoot / "logs");
     FPrefix->MapDrive('k', fs::path(KDM_EXE_PROGRAM).parent_path());
     FPrefix->MapDrive('w', FRoot / "Windows");
   }
@@ -101,11 +103,11 @@ class TTwoKdms {
   }
 
   TRun RunWindows(const std::vector<std::string>& Arguments) {
-    TChildSpec Spec;
-    Spec.Program = WineProgram;
-    Spec.Arguments = {"K:\\" + fs::path(KDM_EXE_PROGRAM).filename().string()};
-    Spec.Arguments.insert(Spec.Arguments.end(), Arguments.begin(), Arguments.end());
-    Spec.Environment = WineEnvironment(FRoot / "prefix", FRoot / "home");
+    std::vector<std::string> WineArguments = {"K:\\" +
+                                              fs::path(KDM_EXE_PROGRAM).filename().string()};
+    WineArguments.insert(WineArguments.end(), Arguments.begin(), Arguments.end());
+    const TWineContext Context{FPrefix->Folder(), FRoot / "home", FPrefix->User()};
+    TChildSpec Spec = WineCommand(Context, WineProgram, WineArguments, {});
     Spec.WorkingDirectory = Windows();
     return Run(Spec, "windows");
   }
@@ -173,9 +175,6 @@ TEST(KdmExe, RunsEveryScriptCaseToTheLinuxTranscript) {
 // snapshots of its shaped windows: the same transcript, the same storage file and snapshots of
 // the same pixels (the PNG files' bytes may differ: the Windows build writes them through zlib).
 TEST(KdmExe, RunsTheSampleDiscAsLinuxDoes) {
-  for (const fs::path& Side : {Kdms().Linux(), Kdms().Windows()}) {
-    fs::copy(DEMO_DISC_DIR, Side / "demo", fs::copy_options::recursive);
-  }
   // The menu is centred on the 1024 x 768 screen: (192, 184) is its corner.
   const std::string Events =
       "300 click 512 384\n"    // the welcome window, which closes on a click
@@ -230,7 +229,7 @@ TEST(KdmExe, StartsAProgramThroughItsShortcutAsLinuxDoes) {
       << Linux.Out;
 }
 
-// Scripts with findings and without, and one that cannot be read.
+// Scripts with findings and without, and one that cannot be read; the report in each form.
 TEST(KdmExe, ChecksScriptsAsLinuxDoes) {
   Kdms().Put("broken.kdm", {});
   WriteText(Kdms().Linux() / "broken.kdm", "[First]\r\nNEWGRAPHC LOGO 0 0 logo.bmp\r\nSHOW\r\n");
@@ -241,8 +240,15 @@ TEST(KdmExe, ChecksScriptsAsLinuxDoes) {
     SCOPED_TRACE(Script);
     ExpectSameRun({"check", Script});
   }
-  const TRun Broken = ExpectSameRun({"check", "broken.kdm"});
-  EXPECT_NE(Broken.ExitCode, 0);
+  // Every form of the report, on a broken script and on the sample disc with its pictures.
+  for (const char* Format : {"text", "json", "sarif"}) {
+    SCOPED_TRACE(Format);
+    EXPECT_EQ(ExpectSameRun({"check", "--format", Format, "broken.kdm"}).ExitCode, 1);
+    EXPECT_EQ(ExpectSameRun(
+                  {"check", "--format", Format, "--werror", "--disc", "demo", "demo/launcher.kdm"})
+                  .ExitCode,
+              0);
+  }
 }
 
 // A container of several files, one renamed into a folder, and its listing.
