@@ -26,6 +26,7 @@ std::string ChooseScript(platform::TFileSystem& Files, const std::string& ExeNam
       Arguments.empty() ? Dir + "launcher.kdm" : ScriptNamedBy(ExeName, Arguments.front());
   if (FileExistsByFind(Files, Name)) return Name;
 
+  // A given but missing script is never replaced by another one.
   if (!Arguments.empty()) return {};
   for (const platform::TFileEntry& Entry : Files.Find(Dir + "*.*")) {
     if (!Entry.Directory &&
