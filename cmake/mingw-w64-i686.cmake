@@ -18,5 +18,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Test programs are Windows programs: CTest and the test discovery start them through wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs are Windows programs: CTest and the test discovery start them through wine, with
+# a standard user's file permissions even when run as root.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-as-user.sh)

@@ -12,10 +12,17 @@ for target in "$@"; do
   if [ "$target" = windows ]; then
     # The Windows programs are 32-bit: wine runs them with its 32-bit part (wine32, of the i386
     # architecture), in 32-bit prefixes and in 64-bit ones (wine64) alike.
-    packages+=(g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386)
+    # passwd's useradd makes the standard user that the end-to-end tests run wine as.
+    packages+=(g++-mingw-w64-i686-posix googletest wine wine64 wine32:i386 passwd)
     with_windows=true
   fi
 done
+
+# node and npm check kdm's SARIF output against the SARIF schema (the test labelled sarif). A
+# machine may have them from elsewhere than Debian's packages, so the commands are looked for.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -26,9 +27,15 @@ std::vector<char*> Pointers(std::vector<std::string>& Texts) {
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void BecomeChild(const char* Program, char* const* Argv, char* const* Envp,
                               const char* Directory, int LogDescriptor,
-                              const std::vector<int>& Keep) {
+                              const std::vector<int>& Keep,
+                              const std::optional<TUserIdentity>& User) {
   ::setpgid(0, 0);
+  // The groups first: once the user is changed, they can no longer be.
+  if (User &&
+      (::setgroups(0, nullptr) != 0 || ::setgid(User->Gid) != 0 || ::setuid(User->Uid) != 0))
+    ::_exit(125);
   // A test program killed by the runner's time-out takes its servers and launchers with it.
+  // After the change of user, which clears this setting.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // Ignored signals stay ignored across exec: the child gets the defaults whatever the runner set.
   ::signal(SIGPIPE, SIG_DFL);
@@ -43,6 +50,7 @@ std::vector<char*> Pointers(std::vector<std::string>& Texts) {
     const int Flags = ::fcntl(Descriptor, F_GETFD);
     if (Flags >= 0) ::fcntl(Descriptor, F_SETFD, Flags & ~FD_CLOEXEC);
   }
+  // As the new user: a folder that user cannot reach fails here, not in the program.
   if (Directory[0] != '\0' && ::chdir(Directory) != 0) ::_exit(126);
   ::execve(Program, Argv, Envp);
   ::_exit(127);
@@ -65,7 +73,7 @@ TChildProcess::TChildProcess(const TChildSpec& Spec) {
   FPid = ::fork();
   if (FPid == 0) {
     BecomeChild(Program.c_str(), Argv.data(), Envp.data(), Directory.c_str(), LogDescriptor,
-                Spec.KeepDescriptors);
+                Spec.KeepDescriptors, Spec.User);
   }
   const int ForkError = errno;
   ::close(LogDescriptor);

@@ -10,6 +10,13 @@
 
 namespace launcher::end_to_end {
 
+// A user of the system that a child runs as: its user and group; it keeps no supplementary
+// group. Switching to it needs a harness run as root.
+struct TUserIdentity {
+  uid_t Uid;
+  gid_t Gid;
+};
+
 // What a child process is started with. The program is run directly with this argument vector
 // and this environment, never through a shell.
 struct TChildSpec {
@@ -19,6 +26,7 @@ struct TChildSpec {
   std::filesystem::path WorkingDirectory;  // empty: the test's own
   std::filesystem::path LogFile;           // standard output and error; empty: /dev/null
   std::vector<int> KeepDescriptors;        // further descriptors the child inherits as they are
+  std::optional<TUserIdentity> User;       // switched to before the program starts; none: ours
 };
 
 // A process started by a test, in a process group of its own. However the test ends, the

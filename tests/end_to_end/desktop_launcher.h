@@ -26,8 +26,14 @@ class TDesktopLauncher {
   virtual std::filesystem::path Elsewhere() const = 0;
   // Where the test's programs, the X server among them, write their logs.
   virtual std::filesystem::path LogFolder() const = 0;
-  // The storage file that the launcher reads and writes.
+  // The storage file that the launcher reads and writes, where the suite finds what it stored.
   virtual std::filesystem::path StorageFile() const = 0;
+  // The storage file that an earlier launcher or an installer left for this one, where the
+  // suite puts an installation record before the run: StorageFile() itself where the launcher
+  // may write that. A standard user of Windows cannot write the Windows folder's file, which an
+  // administrator's launchers use: the launcher reads it until its first write, which copies
+  // it to the user's own, StorageFile(), and writes there.
+  virtual std::filesystem::path EarlierStorageFile() const = 0;
   // The record of the desktop's opener of documents, once it has run.
   virtual std::filesystem::path OpenedDocuments() const = 0;
 

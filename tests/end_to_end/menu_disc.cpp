@@ -148,7 +148,7 @@ TMenuDisc::TMenuDisc(const TPlace& Place, const fs::path& KdmProgram)
   WriteFile(ToolFolder / "tool.id", std::string());
   if (Place.ToolWindowsFolder) {
     ToolUniqueFile = *Place.ToolWindowsFolder + "\\tool.id";
-    WriteFile(Place.StorageFile, "[Apps]\r\nE2E-7=" + *ToolUniqueFile + "\r\n");
+    WriteFile(Place.EarlierStorageFile, "[Apps]\r\nE2E-7=" + *ToolUniqueFile + "\r\n");
   }
 }
 

@@ -72,7 +72,9 @@ struct TMenuDisc {
   struct TPlace {
     std::filesystem::path Disc;
     std::filesystem::path LogFolder;
-    std::filesystem::path StorageFile;
+    // The storage file that an earlier launcher or an installer left, where the installation
+    // record goes (see TDesktopLauncher::EarlierStorageFile).
+    std::filesystem::path EarlierStorageFile;
     // The installed program's host folder, created with the disc, and the Windows path by
     // which the launcher finds it; without one no installation record is written.
     std::filesystem::path ToolFolder;
@@ -84,7 +86,8 @@ struct TMenuDisc {
   };
 
   // Writes the disc into Place's disc folder (the shape through `kdm shape` of KdmProgram) and
-  // the unique file of the installed program with its installation record in the storage file.
+  // the unique file of the installed program with its installation record in the earlier
+  // storage file.
   // The program itself is the caller's to put into the tool folder.
   TMenuDisc(const TPlace& Place, const std::filesystem::path& KdmProgram);
 

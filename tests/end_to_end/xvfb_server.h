@@ -15,7 +15,8 @@ namespace launcher::end_to_end {
 // A virtual X server of its own for one test: Xvfb on a free display number, 800 x 600 at 24
 // bits, a black root window, no window manager, no TCP. The test's own connection reads the
 // screen; child processes reach the server through the DISPLAY of their own environment, the
-// test process's environment is never changed.
+// test process's environment is never changed. Started without an authorization file, the
+// server takes local connections of every user: a child may run as another user than the test.
 class TXvfbServer {
  public:
   static constexpr int Width = 800;

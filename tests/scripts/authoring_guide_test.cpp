@@ -114,6 +114,10 @@ TEST_F(AuthoringGuideTest, WorkedExampleRunsAsShown) {
   ASSERT_NE(Script.find("[QUIT_Click]"), std::string::npos);
   WriteFile("disc/launcher.kdm", Script);
   WriteFile("menu.events", GuideBlock("menu.events"));
+  // As the guide's `kdm check` section says: nothing to report, with the disc's files opened.
+  const TKdmResult Checked = RunKdm({"check", "--werror", "disc/launcher.kdm"});
+  EXPECT_EQ(Checked.Out, "");
+  EXPECT_EQ(Checked.ExitCode, 0);
 
   // The run and its transcript, both as the guide shows them.
   const std::vector<std::string> Shown = ShellCommands(GuideBlock("run"));

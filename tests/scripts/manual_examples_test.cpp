@@ -16,13 +16,15 @@
 //   // shows: report         the run ends in the launcher's top-level error report
 //   // run: OPTIONS          more options of `kdm run`, separated by spaces
 //   // events: MS KIND X Y   one line of pointer input (`kdm run --events`)
-// Without a "shows" line the run must show no script-error box and no report. A fenced block
+// Without a "shows" line the run must show no script-error box and no report, and `kdm check`
+// must find nothing in the script. A fenced block
 // marked jsonl right after an example lists transcript lines that must appear in that order;
 // each matches a line that holds the same members (others, such as "t", may be left out).
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -194,6 +196,41 @@ TEST_P(ManualExample, RunsAsTheManualSays) {
     ASSERT_LT(Next, Transcript.size()) << "missing, in this order: " << Text;
     ++Next;
   }
+}
+
+// The examples that show on purpose a mistake that fails silently, by a line of theirs, and
+// what kdm check says of them: "LINE: kind" (the lines of the example).
+const std::map<std::string, std::vector<std::string>>& ShownMistakes() {
+  static const std::map<std::string, std::vector<std::string>> Mistakes = {
+      {"the inner IF matched the ENDIF below", {"4: warning", "6: warning"}},
+  };
+  return Mistakes;
+}
+
+// kdm check gives no false alarms: an example that runs without a script error has no finding
+// (but those that show a silent mistake), with the disc's files opened.
+TEST_P(ManualExample, HasNoCheckFinding) {
+  const TExample& Example = GetParam();
+  for (const std::string& Line : Directives(Example.Script)) {
+    if (Line.rfind("// shows: ", 0) == 0) GTEST_SKIP() << "the example shows a fault";
+  }
+  std::vector<std::string> Expected;
+  for (const auto& [Line, Findings] : ShownMistakes()) {
+    if (Example.Script.find(Line) != std::string::npos) Expected = Findings;
+  }
+  TScratchFolder Scratch;
+  const fs::path Disc = Scratch.Path() / "disc";
+  BuildDisc(Disc);
+  WriteFile(Disc / "launcher.kdm", Example.Script);
+  const std::string Script = (Disc / "launcher.kdm").string();
+  const TKdmResult Result = RunKdm({"check", Script});
+  std::vector<std::string> Found;
+  for (const std::string& Line : Result.Lines()) {
+    const std::string Rest = Line.substr(Script.size() + 1);
+    Found.push_back(Rest.substr(0, Rest.find(": ", Rest.find(':') + 2)));
+  }
+  EXPECT_EQ(Found, Expected) << Result.Out;
+  EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Manual, ManualExample, ::testing::ValuesIn(ReadExamples()),

@@ -19,7 +19,8 @@
 namespace launcher::backends::win32 {
 
 // Windows itself: every service of the launcher is the Win32 one of its name, paths are the
-// system's own, the storage file is the profile file Zelk_Run.ini of the Windows folder.
+// system's own, the storage file is the profile file Zelk_Run.ini of the Windows folder (or the
+// user's copy of it, where the system's file virtualization keeps it).
 class TWin32Platform final : public platform::TPlatform {
  public:
   // Arguments: the command-line arguments after the program name, as the C runtime split them.

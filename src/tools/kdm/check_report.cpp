@@ -1,5 +1,8 @@
 #include "tools/kdm/check_report.h"
 
+#include "tools/kdm/json_check_report.h"
+#include "tools/kdm/sarif_check_report.h"
+
 namespace launcher::tools {
 
 namespace {
@@ -20,9 +23,13 @@ void WriteCheckReport(std::ostream& Out, TReportFormat Format,
                       const std::vector<TCheckedScript>& Scripts) {
   switch (Format) {
     case TReportFormat::Text:
-    case TReportFormat::Json:
-    case TReportFormat::Sarif:
       WriteText(Out, Scripts);
+      return;
+    case TReportFormat::Json:
+      WriteJsonCheckReport(Out, Scripts);
+      return;
+    case TReportFormat::Sarif:
+      WriteSarifCheckReport(Out, Scripts);
       return;
   }
 }

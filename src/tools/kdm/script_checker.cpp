@@ -16,6 +16,9 @@
 #include "interpreter/statement_split.h"
 #include "support/text_helpers.h"
 #include "tools/kdm/condition_scan.h"
+#include "tools/kdm/disc_picture_check.h"
+#include "tools/kdm/nearest_name.h"
+#include "tools/kdm/script_encoding.h"
 #include "tools/kdm/script_file_probe.h"
 #include "tools/kdm/script_vocabulary.h"
 
@@ -103,30 +106,30 @@ bool IsNumber(std::string_view Text) {
 
 std::string Quote(std::string_view Text) { return "\"" + std::string(Text) + "\""; }
 
-// The events a window calls, by suffix, and the kinds of object that can be their subject.
-const std::map<std::string, std::set<TObjectKind>>& EventSuffixes() {
-  const std::set<TObjectKind> Pointer = {TObjectKind::Window, TObjectKind::Graphic,
-                                         TObjectKind::HotSpot};
-  static const std::map<std::string, std::set<TObjectKind>> Table = {
-      {"_CLICK", Pointer},
-      {"_MOUSEDOWN", Pointer},
-      {"_MOUSEUP", Pointer},
-      {"_MOUSEMOVE", Pointer},
-      {"_MOUSEENTER", Pointer},
-      {"_MOUSEEXIT", Pointer},
-      {"_SHOW", {TObjectKind::Window}},
-      {"_HIDE", {TObjectKind::Window}},
-      {"_CHANGE", {TObjectKind::ScrollList}},
-  };
-  return Table;
+// "graphic" of "a graphic".
+std::string KindNoun(TObjectKind Kind) {
+  std::string Name = KindName(Kind);
+  return Name.substr(Name.find(' ') + 1);
+}
+
+std::string JoinedNames(const std::vector<std::string>& Names) {
+  std::string Text;
+  for (std::size_t I = 0; I < Names.size(); ++I) Text += (I > 0 ? ", " : "") + Names[I];
+  return Text;
 }
 
 class TScriptChecker {
  public:
-  TScriptChecker(const std::string& Text, const std::filesystem::path& ScriptPath)
-      : FLines(interpreter::SplitScriptLines(Text)), FFiles(ScriptPath) {}
+  TScriptChecker(std::string_view Text, const std::filesystem::path& DiscFolder)
+      : FByteOrderMark(StartsWithByteOrderMark(Text)),
+        FLines(interpreter::SplitScriptLines(FByteOrderMark ? Text.substr(3) : Text)),
+        FFiles(DiscFolder),
+        FPictures(FFiles) {}
 
   std::vector<TCheckFinding> Run() {
+    CheckEncoding();
+    // The rest is checked as the author meant it, without the mark, so that the one mistake
+    // gives one finding.
     ReadSections();
     // Twice, so that a variable assigned from a name made further down still gets its kind.
     CollectNames();
@@ -134,6 +137,8 @@ class TScriptChecker {
     CollectUnsure();
     CheckEventProcedures();
     for (const TSection& Section : FSections) CheckSection(Section);
+    std::vector<TCheckFinding> FromFiles = FPictures.Findings();
+    FFindings.insert(FFindings.end(), FromFiles.begin(), FromFiles.end());
     std::stable_sort(
         FFindings.begin(), FFindings.end(),
         [](const TCheckFinding& A, const TCheckFinding& B) { return A.Line < B.Line; });
@@ -141,18 +146,140 @@ class TScriptChecker {
   }
 
  private:
-  void Report(int Index, TSeverity Severity, std::string Message) {
+  void Report(int Index, TSeverity Severity, const char* Rule, std::string Message,
+              int Column = 0) {
     // One report of a kind a line: several files of one missing container say it once.
     for (const TCheckFinding& Found : FFindings) {
       if (Found.Line == Index + 1 && Found.Message == Message) return;
     }
-    FFindings.push_back({Index + 1, Severity, std::move(Message), 0, {}});
+    FFindings.push_back({Index + 1, Severity, std::move(Message), Column, Rule});
   }
-  void Error(int Index, std::string Message) {
-    Report(Index, TSeverity::Error, std::move(Message));
+  // An error in the statement's first word: its column is known exactly.
+  void ErrorAtStart(int Index, const char* Rule, std::string Message) {
+    const std::string& Raw = FLines[static_cast<std::size_t>(Index)];
+    const std::size_t Start = Raw.find_first_not_of(' ');
+    Report(Index, TSeverity::Error, Rule, std::move(Message),
+           Start == std::string::npos ? 0 : static_cast<int>(Start) + 1);
   }
-  void Warning(int Index, std::string Message) {
-    Report(Index, TSeverity::Warning, std::move(Message));
+  void Error(int Index, const char* Rule, std::string Message) {
+    Report(Index, TSeverity::Error, Rule, std::move(Message));
+  }
+  void Warning(int Index, const char* Rule, std::string Message) {
+    Report(Index, TSeverity::Warning, Rule, std::move(Message));
+  }
+
+  // The launcher reads neither a byte-order mark nor UTF-8: both say how to save the file.
+  void CheckEncoding() {
+    if (FByteOrderMark) {
+      const bool HidesHeader =
+          !FLines.empty() && interpreter::SectionHeaderName(FLines.front()).has_value();
+      if (HidesHeader) {
+        Error(0, "byte-order-mark",
+              "a UTF-8 byte-order mark stands before the section header " +
+                  TrimSpaces(FLines.front()) +
+                  ", so the launcher does not read it as a header and never runs the section: "
+                  "save without the byte-order mark");
+      } else {
+        Warning(0, "byte-order-mark",
+                "the file begins with a UTF-8 byte-order mark, which the launcher reads as text: "
+                "save without the byte-order mark");
+      }
+    }
+    for (std::size_t I = 0; I < FLines.size(); ++I) {
+      const std::size_t At = FirstUtf8Sequence(FLines[I]);
+      if (At == std::string::npos) continue;
+      // Once a file: the fix is the same for every line.
+      FFindings.push_back({static_cast<int>(I) + 1, TSeverity::Warning,
+                           "saved as UTF-8: save as Windows-1252 (the launcher reads one byte "
+                           "a character, so each accented letter shows as two)",
+                           static_cast<int>(At) + 1 + (I == 0 && FByteOrderMark ? 3 : 0),
+                           "utf8-text"});
+      return;
+    }
+  }
+
+  // A name of an object whose kind the text does not show: made by a misspelt command.
+  static bool OfUnknownKind(const TNameInfo& Info) {
+    return Info.Kinds.empty() && !Info.ObjectVariable;
+  }
+
+  // The names of the script's objects (not its variables or procedures), as it spells them.
+  std::vector<std::string> ObjectNames() const {
+    std::vector<std::string> Names;
+    for (const auto& [Name, Info] : FNames) {
+      if (Info.ObjectVariable || Info.Kinds.empty()) continue;
+      const TObjectKind Kind = *Info.Kinds.begin();
+      if (Kind != TObjectKind::Procedure && Kind != TObjectKind::Number &&
+          Kind != TObjectKind::String)
+        Names.push_back(Name);
+    }
+    return Names;
+  }
+
+  static std::string DidYouMean(std::string_view Typed, const std::vector<std::string>& Names) {
+    std::optional<std::string> Near = NearestName(Typed, Names);
+    return Near ? ": did you mean " + *Near + "?" : "";
+  }
+
+  // The properties of every kind a name may hold.
+  static std::vector<std::string> PropertyNamesOf(const TNameInfo& Info) {
+    std::vector<std::string> Names;
+    for (TObjectKind Kind : Info.Kinds) {
+      for (std::string& Each : PropertyNames(Kind)) Names.push_back(std::move(Each));
+    }
+    return Names;
+  }
+
+  // What a value may name: objects and variables.
+  std::vector<std::string> ValueNames() const {
+    std::vector<std::string> Names;
+    for (const auto& [Name, Info] : FNames) {
+      if (!Info.Kinds.contains(TObjectKind::Procedure)) Names.push_back(Name);
+    }
+    return Names;
+  }
+
+  // What a statement of one word with parameters may call: the commands, then the sections.
+  std::vector<std::string> CallableNames() const {
+    std::vector<std::string> Names = CommandNames();
+    for (const TSection& Section : FSections) Names.push_back(TrimSpaces(Section.Name));
+    return Names;
+  }
+
+  // Frames, masks, maps and shapes loaded by name are opened to compare what they hold.
+  void NoteLoad(int Index, const TStatementParts& Parts, const TNameInfo& Object,
+                const std::string& Method, std::string_view Parameters) {
+    using TCell = TDiscPictureCheck::TCell;
+    if (Object.ObjectVariable || Object.Kinds.size() != 1) return;
+    const std::vector<std::string> List = interpreter::SplitParameters(Parameters);
+    const std::string Name(Parts.Name);
+    if (Is(Object, TObjectKind::Graphic)) {
+      if (Method == "LOADFRAME") FPictures.LoadPictures(Index, Name, TCell::Frame, List);
+      if (Method == "LOADMASK") FPictures.LoadPictures(Index, Name, TCell::Mask, List);
+      if (Method == "LOADHOTSPOT") FPictures.LoadPictures(Index, Name, TCell::HotSpotMap, List);
+    }
+    if (Is(Object, TObjectKind::Window) && Method == "LOADSHAPE" && List.size() == 1 &&
+        IsQuoted(List[0])) {
+      FPictures.LoadShape(Index, Name, Unquote(List[0]));
+    }
+  }
+
+  // Writes that set a window's size or discard a graphic's pictures.
+  void NoteSizeWrite(const TStatementParts& Parts, const TNameInfo& Object,
+                     const std::string& Property, const std::string& Value) {
+    if (Object.ObjectVariable || Object.Kinds.size() != 1) return;
+    const std::string Name(Parts.Name);
+    if (Is(Object, TObjectKind::Graphic) &&
+        (Property == "FRAMEWIDTH" || Property == "FRAMEHEIGHT")) {
+      FPictures.FrameSizeWritten(Name);
+    }
+    if (Is(Object, TObjectKind::Window)) {
+      // A size given as a share of the screen is not known here.
+      if (Property == "WIDTH" || Property.starts_with("WIDTHAS"))
+        FPictures.WindowSize(Name, true, Property == "WIDTH" ? Value : "");
+      if (Property == "HEIGHT" || Property.starts_with("HEIGHTAS"))
+        FPictures.WindowSize(Name, false, Property == "HEIGHT" ? Value : "");
+    }
   }
 
   const TNameInfo* Find(std::string_view Name) const {
@@ -182,13 +309,15 @@ class TScriptChecker {
       FSections.push_back({*Name, I, I + 1, 0});
       FHeaders.insert(I);
       if (!Name->empty() && (Name->front() == ' ' || Name->back() == ' ')) {
-        Warning(I, "section name " + Quote(*Name) + " begins or ends with a space: a call of " +
-                       Quote(TrimSpaces(*Name)) + " does not find it");
+        Warning(I, "section-name-space",
+                "section name " + Quote(*Name) + " begins or ends with a space: a call of " +
+                    Quote(TrimSpaces(*Name)) + " does not find it");
       }
       const std::string Key = UpperCaseAscii(*Name);
       if (auto Earlier = Seen.find(Key); Earlier != Seen.end()) {
-        Warning(I, "section " + Quote(*Name) + " repeats the section of line " +
-                       std::to_string(Earlier->second + 1) + ": that one can no longer be called");
+        Warning(I, "duplicate-section",
+                "section " + Quote(*Name) + " repeats the section of line " +
+                    std::to_string(Earlier->second + 1) + ": that one can no longer be called");
       }
       Seen[Key] = I;
       FNames[Key] = {{TObjectKind::Procedure}, false};
@@ -203,8 +332,9 @@ class TScriptChecker {
     if (Copy.empty() || Copy.front() != '[' || Comment == std::string::npos) return;
     std::string Before = TrimSpaces(Copy.substr(0, Comment));
     if (Before.size() >= 2 && Before.back() == ']') {
-      Error(Index, "not a section header: a space stands between \"]\" and the comment, so " +
-                       Quote(Before) + " is a statement, not a section");
+      Error(Index, "false-section-header",
+            "not a section header: a space stands between \"]\" and the comment, so " +
+                Quote(Before) + " is a statement, not a section");
       FHeaders.insert(Index);
     }
   }
@@ -308,7 +438,7 @@ class TScriptChecker {
                  const std::string& Value, const std::string& Where = {}) {
     std::optional<TCertainKind> Kind = CertainKind(Value);
     if (Kind && !MayBe(Wanted, *Kind)) {
-      Error(Index,
+      Error(Index, "wrong-kind",
             What + " takes " + DescribeKinds(Wanted) + Where + ", not " + DescribeValue(*Kind));
     }
   }
@@ -329,8 +459,16 @@ class TScriptChecker {
         if (Parts.Equals == 0) {
           const auto [Command, Parameters] = SplitAtFirstSpace(L);
           std::optional<TCallRule> Rule = CommandRule(Command);
-          if (!Rule || Find(Parts.Name) != nullptr) continue;
+          if (Find(Parts.Name) != nullptr) continue;
           const std::vector<std::string> List = interpreter::SplitParameters(Parameters);
+          if (!Rule) {
+            // A misspelt command is reported once: the name it would have made is taken as
+            // made, of a kind not known, so that no later line is reported for it.
+            std::optional<std::string> Meant = NearestName(Command, CommandNames());
+            if (Meant) Rule = CommandRule(*Meant);
+            if (Rule && Rule->Creates && !List.empty()) FNames.try_emplace(UpperCaseAscii(List[0]));
+            continue;
+          }
           if (Rule->Creates && !List.empty()) {
             FNames[UpperCaseAscii(List[0])].Kinds.insert(*Rule->Creates);
             FCreatedAt.try_emplace(UpperCaseAscii(List[0]), Index);
@@ -357,23 +495,66 @@ class TScriptChecker {
     }
   }
 
+  // The names that lines of the script call as procedures, upper case.
+  std::set<std::string> CalledNames() const {
+    std::set<std::string> Called;
+    for (const TSection& Section : FSections) {
+      for (int J = 0; J < Section.LineCount; ++J) {
+        Called.insert(interpreter::NormaliseStatement(
+            FLines[static_cast<std::size_t>(Section.FirstLine + J)]));
+      }
+    }
+    return Called;
+  }
+
+  // A section named SUBJECT_EVENT runs only when the launcher calls it for that event of that
+  // object, or when a line calls it by name.
   void CheckEventProcedures() {
+    const std::set<std::string> Called = CalledNames();
+    std::set<std::string> AllEvents;
+    for (TObjectKind Kind : {TObjectKind::Window, TObjectKind::ScrollList}) {
+      for (const std::string& Event : EventNames(Kind)) AllEvents.insert(UpperCaseAscii(Event));
+    }
     for (const TSection& Section : FSections) {
       const std::string Name = UpperCaseAscii(Section.Name);
-      for (const auto& [Suffix, Subjects] : EventSuffixes()) {
-        if (Name.size() <= Suffix.size() || !Name.ends_with(Suffix)) continue;
-        const std::string Subject = Name.substr(0, Name.size() - Suffix.size());
-        const TNameInfo* Info = Find(Subject);
-        if (Info == nullptr || Info->ObjectVariable ||
-            Info->Kinds == std::set<TObjectKind>{TObjectKind::Procedure}) {
-          Warning(Section.HeaderLine, "event procedure " + Quote(Section.Name) +
-                                          ": the script creates no object " + Quote(Subject));
-        } else if (std::none_of(Subjects.begin(), Subjects.end(),
-                                [&](TObjectKind Kind) { return Info->Kinds.contains(Kind); })) {
-          Warning(Section.HeaderLine, "event procedure " + Quote(Section.Name) + ": " +
-                                          Quote(Subject) + " is " + Describe(*Info) +
-                                          ", which never calls it");
+      const std::size_t Underscore = Section.Name.rfind('_');
+      if (Underscore == std::string::npos || Underscore == 0 ||
+          Underscore + 1 == Section.Name.size() || Called.contains(Name) ||
+          Name == "LAUNCHER_CLOSE")
+        continue;
+      const std::string Subject = Section.Name.substr(0, Underscore);
+      const std::string Event = Section.Name.substr(Underscore + 1);
+      const bool AnEvent = AllEvents.contains(UpperCaseAscii(Event));
+      const TNameInfo* Info = Find(Subject);
+      if (Info == nullptr || Info->ObjectVariable ||
+          Info->Kinds == std::set<TObjectKind>{TObjectKind::Procedure}) {
+        if (AnEvent) {
+          Warning(Section.HeaderLine, "event-without-object",
+                  "event procedure " + Quote(Section.Name) + ": the script creates no object " +
+                      Quote(UpperCaseAscii(Subject)) + DidYouMean(Subject, ObjectNames()));
         }
+        continue;
+      }
+      if (OfUnknownKind(*Info)) continue;
+      std::vector<std::string> Events;
+      for (TObjectKind Kind : Info->Kinds) {
+        for (const std::string& Each : EventNames(Kind)) {
+          if (std::find(Events.begin(), Events.end(), Each) == Events.end()) Events.push_back(Each);
+        }
+      }
+      if (std::any_of(Events.begin(), Events.end(), [&](const std::string& Each) {
+            return UpperCaseAscii(Each) == UpperCaseAscii(Event);
+          }))
+        continue;
+      const std::string Noun = KindNoun(*Info->Kinds.begin());
+      if (!Events.empty()) {
+        Warning(Section.HeaderLine, "unknown-event",
+                "no " + Noun + " " + Subject + " has an event " + Event + "; events are " +
+                    JoinedNames(Events));
+      } else if (AnEvent) {
+        Warning(Section.HeaderLine, "unknown-event",
+                "no " + Noun + " " + Subject + " has an event " + Event +
+                    "; only windows, graphics, hotspots and scroll lists have events");
       }
     }
   }
@@ -388,7 +569,8 @@ class TScriptChecker {
       const std::string& Raw = FLines[static_cast<std::size_t>(Index)];
       const std::string L = interpreter::NormaliseStatement(Raw);
       if (interpreter::HasUnpairedQuote(L)) {
-        Error(Index, "unterminated quote: the line holds an odd number of double quotes");
+        Error(Index, "unterminated-quote",
+              "unterminated quote: the line holds an odd number of double quotes");
         continue;
       }
       if (L.empty()) continue;
@@ -396,24 +578,25 @@ class TScriptChecker {
         if (interpreter::CountsAsBlockIf(Raw)) {
           ++Depth;
         } else {
-          Warning(Index,
+          Warning(Index, "indented-if",
                   "indented IF: the matching of blocks counts only an IF in the first column, so "
                   "an enclosing IF may end at this block's ENDIF");
         }
         if (BlockEnds[static_cast<std::size_t>(J)] < 0) {
-          Error(Index, "IF without an ENDIF in the first column of a later line of this section");
+          Error(Index, "if-without-endif",
+                "IF without an ENDIF in the first column of a later line of this section");
         }
         CheckCondition(Index, L);
         continue;
       }
       if (interpreter::CountsAsBlockEndIf(Raw)) {
         if (Depth == 0) {
-          Warning(Index, "ENDIF without an IF before it in this section");
+          Warning(Index, "endif-without-if", "ENDIF without an IF before it in this section");
         } else {
           --Depth;
         }
       } else if (L.starts_with("ENDIF")) {
-        Warning(Index,
+        Warning(Index, "indented-endif",
                 "indented ENDIF: the matching of blocks counts only an ENDIF in the first "
                 "column, so no IF ends here");
       }
@@ -423,8 +606,9 @@ class TScriptChecker {
 
   void CheckCondition(int Index, const std::string& L) {
     TConditionScan Scan = ScanCondition(interpreter::IfCondition(L));
-    for (std::string& Message : Scan.Errors) Error(Index, std::move(Message));
-    for (std::string& Message : Scan.Warnings) Warning(Index, std::move(Message));
+    for (std::string& Message : Scan.Errors) Error(Index, "condition-syntax", std::move(Message));
+    for (std::string& Message : Scan.Warnings)
+      Warning(Index, "suspect-condition", std::move(Message));
     for (std::size_t P = 0; P + 1 < Scan.Operands.size(); P += 2) {
       const std::string& Left = Scan.Operands[P];
       const std::string& Right = Scan.Operands[P + 1];
@@ -446,15 +630,17 @@ class TScriptChecker {
     if (!A || !B) return;
     const std::string Compared = Left + Operator + Right;
     if (A->Class != B->Class) {
-      Error(Index, "comparison " + Compared + " of " + DescribeValue(*A) + " with " +
-                       DescribeValue(*B) + ": values of different kinds cannot be compared");
+      Error(Index, "comparison-kinds",
+            "comparison " + Compared + " of " + DescribeValue(*A) + " with " + DescribeValue(*B) +
+                ": values of different kinds cannot be compared");
     } else if (A->Class == TValueClass::Object && Operator != "=" && Operator != "<>") {
       const std::string Message =
           "comparison " + Compared + ": objects are compared only with = and <>";
       if (OnlyAnd) {
-        Error(Index, Message);
+        Error(Index, "object-order-comparison", Message);
       } else {
-        Warning(Index, Message + "; it never holds, and the IF fails when the condition does not");
+        Warning(Index, "object-order-comparison",
+                Message + "; it never holds, and the IF fails when the condition does not");
       }
     }
   }
@@ -462,17 +648,17 @@ class TScriptChecker {
   // Whether the launcher can evaluate an operand; reports it when it certainly cannot.
   bool CheckOperand(int Index, const std::string& Operand) {
     if (Operand.empty()) {
-      Error(Index, "empty value: it is no number");
+      Error(Index, "empty-value", "empty value: it is no number");
       return false;
     }
     if (HasNumberForm(Operand)) {
       if (IsNumber(Operand)) return true;
-      Error(Index, Quote(Operand) + " is not a 32-bit integer");
+      Error(Index, "number-too-large", Quote(Operand) + " is not a 32-bit integer");
       return false;
     }
     if (IsQuoted(Operand)) return true;
     if (Operand.front() == ' ' || Operand.back() == ' ') {
-      Error(Index, "value " + Quote(Operand) + " begins or ends with a space");
+      Error(Index, "value-space", "value " + Quote(Operand) + " begins or ends with a space");
       return false;
     }
     if (std::size_t Dot = Operand.find('.'); Dot != std::string::npos) {
@@ -480,25 +666,30 @@ class TScriptChecker {
       const std::string Property = Operand.substr(Dot + 1);
       const TNameInfo* Info = Find(Object);
       if (Info == nullptr) {
-        Error(Index, "unknown object " + Quote(Object));
+        Error(Index, "unknown-object",
+              "unknown object " + Quote(Object) + DidYouMean(Object, ObjectNames()));
         return false;
       }
+      if (OfUnknownKind(*Info)) return true;
       if (Info->ObjectVariable) {
-        Error(Index, "reading " + Quote(Operand) +
-                         ": a property read does not follow the "
-                         "object variable " +
-                         Quote(Object));
+        Error(Index, "property-of-object-variable",
+              "reading " + Quote(Operand) +
+                  ": a property read does not follow the "
+                  "object variable " +
+                  Quote(Object));
         return false;
       }
       for (TObjectKind Kind : Info->Kinds) {
         if (ReadablePropertyKind(Kind, Property)) return true;
       }
-      Error(Index, Quote(Object) + " is " + Describe(*Info) + ", which has no readable property " +
-                       Quote(Property));
+      Error(Index, "unknown-property",
+            Quote(Object) + " is " + Describe(*Info) + ", which has no readable property " +
+                Quote(Property) + DidYouMean(Property, PropertyNamesOf(*Info)));
       return false;
     }
     if (Find(Operand) == nullptr) {
-      Error(Index, "unknown name " + Quote(Operand));
+      Error(Index, "unknown-name",
+            "unknown name " + Quote(Operand) + DidYouMean(Operand, ValueNames()));
       return false;
     }
     return true;
@@ -512,30 +703,37 @@ class TScriptChecker {
     if (Object == nullptr && Parts.Equals == 0) return CheckCommand(Index, L, Parts);
     if (Object == nullptr && Parts.PropertyForm) {
       const std::string Name = TrimSpaces(Parts.Name);
-      Error(Index, "unknown object " + Quote(Name) + ": its property cannot be set");
+      const std::string Meant = DidYouMean(Name, ObjectNames());
+      ErrorAtStart(Index, "unknown-object",
+                   "unknown object " + Quote(Name) +
+                       (Meant.empty() ? ": its property cannot be set" : Meant));
       return;
     }
     if (Parts.PropertyForm) return CheckPropertyWrite(Index, Parts, *Object, ValueText);
     if (Parts.Equals > 0) return CheckAssignment(Index, Parts, Object, ValueText);
-    if (Is(*Object, TObjectKind::Procedure)) return;
+    if (Is(*Object, TObjectKind::Procedure) || OfUnknownKind(*Object)) return;
     if (Parts.Dot > 0) return CheckMethod(Index, Parts, *Object);
-    Error(Index, Quote(Parts.Name) + " is " + Describe(*Object) +
-                     ": a name alone must be a procedure or a method call");
+    Error(Index, "name-is-no-statement",
+          Quote(Parts.Name) + " is " + Describe(*Object) +
+              ": a name alone must be a procedure or a method call");
   }
 
   void CheckAssignment(int Index, const TStatementParts& Parts, const TNameInfo* Object,
                        const std::string& ValueText) {
     if (!Parts.Name.empty() && Parts.Name.back() == ' ') {
-      Error(Index, "space before \"=\": the variable's name becomes " + Quote(Parts.Name));
+      Error(Index, "assignment-space",
+            "space before \"=\": the variable's name becomes " + Quote(Parts.Name));
       return;
     }
     if (!ValueText.empty() && ValueText.front() == ' ') {
-      Warning(Index, "space after \"=\": harmless here, but a property write fails with it");
+      Warning(Index, "assignment-space",
+              "space after \"=\": harmless here, but a property write fails with it");
     }
     const std::string Value = TrimSpaces(ValueText);
-    if (Object != nullptr && !Object->ObjectVariable && !Is(*Object, TObjectKind::Number) &&
-        !Is(*Object, TObjectKind::String)) {
-      Error(Index, Quote(Parts.Name) + " is " + Describe(*Object) + ", not a variable");
+    if (Object != nullptr && !Object->ObjectVariable && !OfUnknownKind(*Object) &&
+        !Is(*Object, TObjectKind::Number) && !Is(*Object, TObjectKind::String)) {
+      Error(Index, "assignment-to-object",
+            Quote(Parts.Name) + " is " + Describe(*Object) + ", not a variable");
       return;
     }
     if (!CheckOperand(Index, Value)) return;
@@ -547,12 +745,14 @@ class TScriptChecker {
     // after this one, or never.
     const TFirstAssignment& Earlier = First->second;
     if (Earlier.Index < Index && Earlier.Section == FPlaces[Index].first && !Earlier.Conditional) {
-      Error(Index, "variable " + Quote(Parts.Name) +
-                       " is first set to a value of another type; its type never changes");
+      Error(Index, "variable-type-change",
+            "variable " + Quote(Parts.Name) +
+                " is first set to a value of another type; its type never changes");
     } else {
-      Warning(Index, "variable " + Quote(Parts.Name) +
-                         " is set to a value of another type elsewhere: whichever assignment "
-                         "runs first fixes its type, and the other then fails");
+      Warning(Index, "variable-type-change",
+              "variable " + Quote(Parts.Name) +
+                  " is set to a value of another type elsewhere: whichever assignment "
+                  "runs first fixes its type, and the other then fails");
     }
   }
 
@@ -560,16 +760,19 @@ class TScriptChecker {
                           const std::string& ValueText) {
     const std::string Property(Parts.Property);
     if (!Property.empty() && Property.back() == ' ') {
-      Error(Index, "space before \"=\" in a property write: the property " + Quote(Property) +
-                       " does not exist");
+      Error(Index, "property-write-space",
+            "space before \"=\" in a property write: the property " + Quote(Property) +
+                " does not exist");
       return;
     }
     if (!ValueText.empty() && ValueText.front() == ' ') {
-      Error(Index, "space after \"=\" in a property write: the value is not understood");
+      Error(Index, "property-write-space",
+            "space after \"=\" in a property write: the value is not understood");
       return;
     }
     if (Is(Object, TObjectKind::Number) || Is(Object, TObjectKind::String)) {
-      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", which has no properties");
+      Error(Index, "property-of-variable",
+            Quote(Parts.Name) + " is " + Describe(Object) + ", which has no properties");
       return;
     }
     if (!Object.Kinds.empty() &&
@@ -578,10 +781,13 @@ class TScriptChecker {
       const bool Readable =
           std::any_of(Object.Kinds.begin(), Object.Kinds.end(),
                       [&](TObjectKind Kind) { return ReadablePropertyKind(Kind, Property); });
-      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", whose property " +
-                       Quote(Property) + (Readable ? " is read-only" : " does not exist"));
+      Error(Index, Readable ? "read-only-property" : "unknown-property",
+            Quote(Parts.Name) + " is " + Describe(Object) + ", whose property " + Quote(Property) +
+                (Readable ? " is read-only"
+                          : " does not exist" + DidYouMean(Property, PropertyNamesOf(Object))));
       return;
     }
+    NoteSizeWrite(Parts, Object, Property, ValueText);
     if (!CheckOperand(Index, ValueText)) return;
     if (Object.ObjectVariable || Object.Kinds.size() != 1) return;
     if (auto Wanted = WrittenKinds(*Object.Kinds.begin(), Property)) {
@@ -594,7 +800,8 @@ class TScriptChecker {
     const TFirstSpaceSplit Call = SplitAtFirstSpace(Parts.AfterDot);
     const std::string Method(Call.Head);
     if (Is(Object, TObjectKind::Number) || Is(Object, TObjectKind::String)) {
-      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) + ", which has no methods");
+      Error(Index, "method-of-variable",
+            Quote(Parts.Name) + " is " + Describe(Object) + ", which has no methods");
       return;
     }
     if (Object.Kinds.empty()) return;
@@ -604,11 +811,18 @@ class TScriptChecker {
     }
     if (!Rule) {
       const bool Any = std::any_of(Object.Kinds.begin(), Object.Kinds.end(), HasMethods);
-      Error(Index, Quote(Parts.Name) + " is " + Describe(Object) +
-                       (Any ? ", which has no method " + Quote(Method) : ", which has no methods"));
+      std::vector<std::string> Methods;
+      for (TObjectKind Kind : Object.Kinds) {
+        for (std::string& Each : MethodNames(Kind)) Methods.push_back(std::move(Each));
+      }
+      Error(Index, "unknown-method",
+            Quote(Parts.Name) + " is " + Describe(Object) +
+                (Any ? ", which has no method " + Quote(Method) + DidYouMean(Method, Methods)
+                     : ", which has no methods"));
       return;
     }
     CheckCall(Index, Method, *Rule, Call.Rest, false);
+    NoteLoad(Index, Parts, Object, Method, Call.Rest);
   }
 
   void CheckCommand(int Index, const std::string& L, const TStatementParts& Parts) {
@@ -617,11 +831,18 @@ class TScriptChecker {
     std::optional<TCallRule> Rule = CommandRule(Command);
     if (Rule) return CheckCall(Index, Command, *Rule, Call.Rest, true);
     if (Parts.Dot > 0 && Parts.Dot < static_cast<int>(Command.size()) + 1) {
-      Error(Index, "unknown object " + Quote(Parts.Name));
+      ErrorAtStart(Index, "unknown-object",
+                   "unknown object " + Quote(Parts.Name) + DidYouMean(Parts.Name, ObjectNames()));
     } else if (Find(Command) != nullptr && Is(*Find(Command), TObjectKind::Procedure)) {
-      Error(Index, "procedure " + Quote(Command) + " called with parameters: procedures take none");
+      Error(Index, "procedure-with-parameters",
+            "procedure " + Quote(Command) + " called with parameters: procedures take none");
+    } else if (std::optional<std::string> Meant = NearestName(Command, CallableNames())) {
+      const bool IsCommand = CommandRule(*Meant).has_value();
+      ErrorAtStart(Index, "unknown-command",
+                   std::string(IsCommand ? "unknown command " : "unknown command or procedure ") +
+                       Command + ": did you mean " + *Meant + "?");
     } else {
-      Error(Index, "unknown command or procedure " + Quote(Command));
+      ErrorAtStart(Index, "unknown-command", "unknown command or procedure " + Quote(Command));
     }
   }
 
@@ -636,30 +857,40 @@ class TScriptChecker {
                            : Rule.Max < 0
                                ? "at least " + std::to_string(Rule.Min)
                                : std::to_string(Rule.Min) + " to " + std::to_string(Rule.Max);
-      Error(Index, Name + " takes " + Wanted +
-                       (Rule.Max == 1 && Rule.Min == 1 ? " parameter" : " parameters") + ", not " +
-                       std::to_string(Count));
+      Error(Index, "parameter-count",
+            Name + " takes " + Wanted +
+                (Rule.Max == 1 && Rule.Min == 1 ? " parameter" : " parameters") + ", not " +
+                std::to_string(Count));
       return;
     }
     if (Rule.Max >= 0 && Count > Rule.Max) {
-      Warning(Index, Name + ": the parameters after the " + std::to_string(Rule.Max) +
-                         (Rule.Max == 1 ? "st" : "nd") + " are ignored");
+      Warning(Index, "extra-parameters",
+              Name + ": the parameters after the " + std::to_string(Rule.Max) +
+                  (Rule.Max == 1 ? "st" : "nd") + " are ignored");
+    }
+    if (Command && Name == "NEWHOTSPOT") {
+      const TNameInfo* Graphic = Find(List[2]);
+      if (Graphic != nullptr && Is(*Graphic, TObjectKind::Graphic))
+        FPictures.NewHotSpot(Index, List[0], List[1], List[2]);
     }
     if (Name == "NEWANIMATION" && (Count - 4) % 2 != 0) {
-      Warning(Index, "NEWANIMATION: the last frame has no time and is ignored");
+      Warning(Index, "animation-odd-frame",
+              "NEWANIMATION: the last frame has no time and is ignored");
     }
     for (int P = 0; P < Count; ++P) {
       const std::string& Parameter = List[static_cast<std::size_t>(P)];
       const bool RawName = (Command && Rule.Creates && P == 0) || (Name == "LOADFROMINI" && P == 1);
       if (!Parameter.empty() && Parameter.front() == ' ') {
-        Error(Index, P == 0 ? "more than one space after " + Name
-                            : "space after the comma before parameter " + std::to_string(P + 1) +
-                                  " of " + Name + ": parameters are written A,B,C");
+        Error(Index, "parameter-space",
+              P == 0 ? "more than one space after " + Name
+                     : "space after the comma before parameter " + std::to_string(P + 1) + " of " +
+                           Name + ": parameters are written A,B,C");
         continue;
       }
       if (!Parameter.empty() && Parameter.back() == ' ') {
-        Error(Index, "space before the comma after parameter " + std::to_string(P + 1) + " of " +
-                         Name + ": parameters are written A,B,C");
+        Error(Index, "parameter-space",
+              "space before the comma after parameter " + std::to_string(P + 1) + " of " + Name +
+                  ": parameters are written A,B,C");
         continue;
       }
       if (RawName && (Name == "NEWWINDOW" || Name == "NEWANIMATION"))
@@ -676,13 +907,14 @@ class TScriptChecker {
       }
       if (Command && Name == "NEWANIMATION" && P == 2 && IsQuoted(Parameter) &&
           !IsAnimationMode(Unquote(Parameter))) {
-        Error(Index, "NEWANIMATION: " + Parameter +
-                         " is no animation mode (\"NONE\", \"FORWARD\", \"BACKWARD\", "
-                         "\"PINGPONG\")");
+        Error(Index, "animation-mode",
+              "NEWANIMATION: " + Parameter +
+                  " is no animation mode (\"NONE\", \"FORWARD\", \"BACKWARD\", "
+                  "\"PINGPONG\")");
       }
       if (Rule.FilesFrom >= 0 && P >= Rule.FilesFrom && IsQuoted(Parameter)) {
         if (std::optional<std::string> Problem = FFiles.Problem(Unquote(Parameter))) {
-          Error(Index, Name + ": " + *Problem);
+          Error(Index, "missing-file", Name + ": " + *Problem);
         }
       }
     }
@@ -692,14 +924,14 @@ class TScriptChecker {
   void CheckLoadedVariable(int Index, const std::string& Variable) {
     const TNameInfo* Info = Find(Variable);
     if (Info == nullptr) {
-      Error(Index,
+      Error(Index, "load-into-unset-variable",
             "LOADFROMINI: the variable " + Quote(Variable) + " must be set before it is loaded");
       return;
     }
     if (FUnsure.contains(UpperCaseAscii(Variable)) || Info->Kinds.contains(TObjectKind::Number) ||
         Info->Kinds.contains(TObjectKind::String))
       return;
-    Error(Index,
+    Error(Index, "wrong-kind",
           "LOADFROMINI takes a number or string variable as parameter 2, not " + Describe(*Info));
   }
 
@@ -709,18 +941,22 @@ class TScriptChecker {
     const std::string Key = UpperCaseAscii(Object);
     const TNameInfo* Info = Find(Key);
     if (Info != nullptr && Info->Kinds.contains(TObjectKind::Procedure)) {
-      Error(Index, Name + ": " + Quote(Object) + " is the name of a section, so it is in use");
+      Error(Index, "name-in-use",
+            Name + ": " + Quote(Object) + " is the name of a section, so it is in use");
       return;
     }
     auto First = FCreatedAt.find(Key);
     if (First != FCreatedAt.end() && First->second != Index) {
-      Warning(Index, Name + ": " + Quote(Object) + " is also created on line " +
-                         std::to_string(First->second + 1) + "; a name in use is refused");
+      Warning(Index, "name-in-use",
+              Name + ": " + Quote(Object) + " is also created on line " +
+                  std::to_string(First->second + 1) + "; a name in use is refused");
     }
   }
 
+  bool FByteOrderMark;
   std::vector<std::string> FLines;
   TScriptFileProbe FFiles;
+  TDiscPictureCheck FPictures;
   std::vector<TSection> FSections;
   std::set<int> FHeaders;  // lines that head a section or pose as a header
   std::map<std::string, TNameInfo> FNames;
@@ -741,9 +977,9 @@ class TScriptChecker {
 
 }  // namespace
 
-std::vector<TCheckFinding> CheckScript(const std::string& Text,
-                                       const std::filesystem::path& ScriptPath) {
-  return TScriptChecker(Text, ScriptPath).Run();
+std::vector<TCheckFinding> CheckScript(std::string_view Text,
+                                       const std::filesystem::path& DiscFolder) {
+  return TScriptChecker(Text, DiscFolder).Run();
 }
 
 }  // namespace launcher::tools

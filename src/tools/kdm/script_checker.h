@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace launcher::tools {
@@ -21,8 +22,9 @@ struct TCheckFinding {
 };
 
 // Reads the script text as the launcher reads it and reports its faults, in line order. The
-// files that the script loads are looked for beside ScriptPath.
-std::vector<TCheckFinding> CheckScript(const std::string& Text,
-                                       const std::filesystem::path& ScriptPath);
+// files that the script loads are looked for, and opened, in the disc's root folder
+// DiscFolder.
+std::vector<TCheckFinding> CheckScript(std::string_view Text,
+                                       const std::filesystem::path& DiscFolder);
 
 }  // namespace launcher::tools

@@ -1,5 +1,6 @@
 #include "tools/kdm/script_vocabulary.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -288,6 +289,73 @@ bool IsWritableProperty(TObjectKind Kind, std::string_view Name) {
       return ApplicationWrites.contains(Name);
     default:
       return false;
+  }
+}
+
+namespace {
+
+std::vector<std::string> Keys(const TRules& Table) {
+  std::vector<std::string> Names;
+  for (const auto& Row : Table) Names.push_back(Row.first);
+  return Names;
+}
+
+void AddNames(std::vector<std::string>& Names, const TNames& More) {
+  for (const std::string& Name : More) {
+    if (std::find(Names.begin(), Names.end(), Name) == Names.end()) Names.push_back(Name);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> CommandNames() { return Keys(Commands()); }
+
+std::vector<std::string> MethodNames(TObjectKind Kind) {
+  const TRules* Table = MethodsOf(Kind);
+  return Table == nullptr ? std::vector<std::string>{} : Keys(*Table);
+}
+
+std::vector<std::string> PropertyNames(TObjectKind Kind) {
+  std::vector<std::string> Names;
+  switch (Kind) {
+    case TObjectKind::Window:
+      AddNames(Names, WindowReads);
+      AddNames(Names, WindowWrites);
+      break;
+    case TObjectKind::Graphic:
+      AddNames(Names, GraphicReads);
+      AddNames(Names, GraphicWrites);
+      break;
+    case TObjectKind::ScrollList:
+      AddNames(Names, {"CURRENT", "CURRENTNO"});
+      break;
+    case TObjectKind::Application:
+      AddNames(Names, ApplicationTextReads);
+      AddNames(Names, ApplicationNumberReads);
+      AddNames(Names, ApplicationWrites);
+      break;
+    default:
+      break;
+  }
+  return Names;
+}
+
+std::vector<std::string> EventNames(TObjectKind Kind) {
+  const std::vector<std::string> Pointer = {"Click",     "MouseDown",  "MouseUp",
+                                            "MouseMove", "MouseEnter", "MouseExit"};
+  switch (Kind) {
+    case TObjectKind::Window: {
+      std::vector<std::string> Names = {"Show", "Hide"};
+      Names.insert(Names.end(), Pointer.begin(), Pointer.end());
+      return Names;
+    }
+    case TObjectKind::Graphic:
+    case TObjectKind::HotSpot:
+      return Pointer;
+    case TObjectKind::ScrollList:
+      return {"Change"};
+    default:
+      return {};
   }
 }
 

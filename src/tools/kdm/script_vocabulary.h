@@ -66,4 +66,15 @@ bool IsWritableProperty(TObjectKind Kind, std::string_view Name);
 // The kinds of value a writable property takes.
 std::optional<TValueKinds> WrittenKinds(TObjectKind Kind, std::string_view Name);
 
+// The names of the commands, and of the methods and properties (read or written) of a kind,
+// upper case: what a misspelt name is matched against.
+std::vector<std::string> CommandNames();
+std::vector<std::string> MethodNames(TObjectKind Kind);
+std::vector<std::string> PropertyNames(TObjectKind Kind);
+
+// The events the launcher calls for an object of the kind, as procedure names spell them after
+// the object's name and "_" ("Click", "MouseEnter", ...); none for kinds that have no events.
+// These mirror the calls in src/sprites/window.cpp and src/interpreter/scroll_to_list.cpp.
+std::vector<std::string> EventNames(TObjectKind Kind);
+
 }  // namespace launcher::tools

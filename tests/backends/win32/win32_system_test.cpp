@@ -1,10 +1,11 @@
 // The Win32 system services under the real system (wine in the Windows build's test runs): the
-// storage file in the Windows folder, named mutexes between threads and processes, drives,
-// files and folders, the shell's folders and shortcuts, and wave playback.
+// storage file in the Windows folder or the user's copy of it, named mutexes between threads and
+// processes, drives, files and folders, the shell's folders and shortcuts, and wave playback.
 
 // clang-format off
 #include "backends/win32/windows_api.h"
 #include <objbase.h>
+#include <sddl.h>
 #include <shlobj.h>
 // clang-format on
 
@@ -24,12 +25,14 @@
 #include "backends/win32/com_apartment.h"
 #include "backends/win32/com_pointer.h"
 #include "backends/win32/owned_handle.h"
+#include "backends/win32/virtual_store.h"
 #include "backends/win32/wave_image.h"
 #include "backends/win32/win32_file_system.h"
 #include "backends/win32/win32_mutexes.h"
 #include "backends/win32/win32_profile_store.h"
 #include "backends/win32/win32_shell.h"
 #include "backends/win32/win32_sound_player.h"
+#include "support/profile_text.h"
 
 namespace launcher::backends::win32::testing {
 namespace {
@@ -83,6 +86,8 @@ class TTempFolder {
         if ((Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
           RemoveTree(Path);
         } else {
+          // A read-only file cannot be deleted.
+          SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
           DeleteFileA(Path.c_str());
         }
       } while (FindNextFileA(Search, &Data));
@@ -150,9 +155,13 @@ class Win32ProfileStoreTest : public ::testing::Test {
   // The system rewrites the whole file on each write without a lock between processes: the
   // tests of parallel runs take turns, so that none loses another's lines.
   Win32ProfileStoreTest() { WaitForSingleObject(FTurn.Get(), INFINITE); }
-  // The section goes again, so the Windows folder's file keeps nothing of the test.
+  // The section goes again from the file the store used (whichever of the two is there), so
+  // the storage file keeps nothing of the test.
   ~Win32ProfileStoreTest() override {
-    WritePrivateProfileStringA(FSection.c_str(), nullptr, nullptr, TWin32ProfileStore::FileName);
+    for (const std::string& File : {FStore.WindowsFolderFile(), FStore.UserCopyFile()}) {
+      if (GetFileAttributesA(File.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+      WritePrivateProfileStringA(FSection.c_str(), nullptr, nullptr, File.c_str());
+    }
     ReleaseMutex(FTurn.Get());
   }
 
@@ -222,13 +231,26 @@ TEST_F(Win32ProfileStoreTest, RefusesWhatWouldReadBackAsOtherLines) {
   EXPECT_EQ(FStore.ReadString(S, "A"), std::nullopt);
 }
 
-// Started by the test below as a second launcher: writes its keys into the section it is given.
+std::string EnvironmentVariable(const char* Name) {
+  char Value[MAX_PATH] = {};
+  const DWORD Length = GetEnvironmentVariableA(Name, Value, MAX_PATH);
+  return Length < MAX_PATH ? std::string(Value, Length) : std::string();
+}
+
+// Started by the tests below as a second launcher: writes its keys into the section it is given,
+// with the default store or one on the two files it is given.
 TEST(Win32ProfileWriterChild, DISABLED_WritesItsKeys) {
-  char Section[256] = {};
-  ASSERT_NE(GetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", Section, sizeof Section), 0u);
-  TWin32ProfileStore Store;
+  const std::string Section = EnvironmentVariable("WIN32_SYSTEM_TEST_SECTION");
+  ASSERT_FALSE(Section.empty());
+  const std::string WindowsFolderFile =
+      EnvironmentVariable("WIN32_SYSTEM_TEST_WINDOWS_FOLDER_FILE");
+  const auto Store =
+      WindowsFolderFile.empty()
+          ? std::make_unique<TWin32ProfileStore>()
+          : std::make_unique<TWin32ProfileStore>(
+                WindowsFolderFile, EnvironmentVariable("WIN32_SYSTEM_TEST_USER_COPY"));
   for (int I = 0; I < 1000; ++I) {
-    ASSERT_TRUE(Store.WriteString(Section, "B" + std::to_string(I), std::to_string(I)));
+    ASSERT_TRUE(Store->WriteString(Section, "B" + std::to_string(I), std::to_string(I)));
   }
 }
 
@@ -248,6 +270,255 @@ TEST_F(Win32ProfileStoreTest, TwoLaunchersWritingAtOnceLoseNothing) {
     }
   }
   EXPECT_EQ(Missing, 0);
+}
+
+TEST(Win32ProfileStorePathTest, TheUsersCopyIsWhereVirtualizationKeepsIt) {
+  struct TCase {
+    const char *WindowsFolder, *LocalAppData, *Copy;
+  };
+  for (const TCase& Case : {
+           TCase{"C:\\Windows", "C:\\Users\\Ann\\AppData\\Local",
+                 "C:\\Users\\Ann\\AppData\\Local\\VirtualStore\\Windows\\Zelk_Run.ini"},
+           // Another drive, the system's own spelling, separators at the end.
+           TCase{"D:\\WINNT\\", "C:\\Users\\Ann\\AppData\\Local\\",
+                 "C:\\Users\\Ann\\AppData\\Local\\VirtualStore\\WINNT\\Zelk_Run.ini"},
+           TCase{"C:\\OS\\Windows", "E:\\Profiles\\Ann",
+                 "E:\\Profiles\\Ann\\VirtualStore\\OS\\Windows\\Zelk_Run.ini"},
+           // No folder known: no copy.
+           TCase{"", "C:\\Users\\Ann\\AppData\\Local", ""},
+           TCase{"C:\\Windows", "", ""},
+       }) {
+    EXPECT_EQ(VirtualStorePath(Case.WindowsFolder, Case.LocalAppData, "Zelk_Run.ini"), Case.Copy)
+        << Case.WindowsFolder << " " << Case.LocalAppData;
+  }
+
+  // The system's folders, as wine spells them.
+  char LocalAppData[MAX_PATH] = {};
+  ASSERT_EQ(
+      SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, LocalAppData),
+      S_OK);
+  const TWin32ProfileStore Store;
+  EXPECT_EQ(Store.WindowsFolderFile(), WindowsFolder() + "\\Zelk_Run.ini");
+  EXPECT_EQ(Store.UserCopyFile(),
+            std::string(LocalAppData) + "\\VirtualStore\\windows\\Zelk_Run.ini");
+}
+
+// Gives everyone the access of the SDDL rights (nothing else) to a file or folder.
+void AllowOnly(const std::string& Path, const std::string& Rights) {
+  PSECURITY_DESCRIPTOR Descriptor = nullptr;
+  const std::string Text = "D:P(A;;" + Rights + ";;;WD)";
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(Text.c_str(), SDDL_REVISION_1,
+                                                                   &Descriptor, nullptr));
+  const BOOL Set = SetFileSecurityA(Path.c_str(), DACL_SECURITY_INFORMATION, Descriptor);
+  LocalFree(Descriptor);
+  ASSERT_TRUE(Set) << Path;
+}
+
+// Whether the system refuses this program writing the file (or making it, when it is not there),
+// as it refuses a standard user. Wine run as root writes past any permission unless started
+// without root's overriding capabilities, as cmake/wine-as-user.sh starts the test programs.
+bool WritingRefused(const std::string& File) {
+  const bool Existed = GetFileAttributesA(File.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const TOwnedHandle Handle(CreateFileA(File.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!Handle.Valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+  if (!Existed) DeleteFileA(File.c_str());
+  return false;
+}
+
+constexpr const char* PermissionsIgnored =
+    "this run writes past file permissions (wine as root): start it through "
+    "cmake/wine-as-user.sh, as ctest does";
+
+bool Exists(const std::string& Path) {
+  return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The files of a folder, by name.
+std::vector<std::string> FilesIn(const std::string& Folder) {
+  std::vector<std::string> Names;
+  WIN32_FIND_DATAA Data{};
+  const HANDLE Search = FindFirstFileA((Folder + "\\*").c_str(), &Data);
+  if (Search == INVALID_HANDLE_VALUE) return Names;
+  do {
+    if ((Data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) Names.push_back(Data.cFileName);
+  } while (FindNextFileA(Search, &Data));
+  FindClose(Search);
+  return Names;
+}
+
+// A store on a Windows folder and a local application-data folder of a temporary folder, as
+// a standard user meets them; the copy's folders are not there yet.
+class Win32RedirectedProfileStoreTest : public ::testing::Test {
+ protected:
+  Win32RedirectedProfileStoreTest() { CreateDirectoryA(FWindowsFolder.c_str(), nullptr); }
+  // What a test took away is given back, so that the folder can go.
+  ~Win32RedirectedProfileStoreTest() override {
+    for (const std::string& Path : {FWindowsFolder, FWindowsFile, FLocalAppData}) {
+      if (Exists(Path)) AllowOnly(Path, "GA");
+    }
+  }
+
+  // The Windows folder's file with these lines, which this program may read and not write.
+  void MakeReadOnlyWindowsFile(const std::string& Content) {
+    SetFileAttributesA(FWindowsFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteHostFile(FWindowsFile, Content);
+    SetFileAttributesA(FWindowsFile.c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(WritingRefused(FWindowsFile)) << PermissionsIgnored;
+  }
+
+  // The user's copy with these lines, as a virtualized program or an earlier run left it.
+  void MakeCopy(const std::string& Content) {
+    for (const std::string& Folder :
+         {FLocalAppData, FLocalAppData + "\\VirtualStore", FCopyFolder}) {
+      ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr)) << Folder;
+    }
+    WriteHostFile(FCopy, Content);
+  }
+
+  TTempFolder FRoot;
+  const std::string FWindowsFolder = FRoot / "Windows";
+  const std::string FWindowsFile = FWindowsFolder + "\\Zelk_Run.ini";
+  const std::string FLocalAppData = FRoot / "Local";
+  const std::string FCopyFolder = FLocalAppData + "\\VirtualStore\\Windows";
+  const std::string FCopy = FCopyFolder + "\\Zelk_Run.ini";
+  TWin32ProfileStore FStore{FWindowsFile, FCopy};
+};
+
+TEST_F(Win32RedirectedProfileStoreTest, AWritableWindowsFolderFileIsWrittenInPlace) {
+  WriteHostFile(FWindowsFile, "[Old]\r\nKept=1\r\n");
+  ASSERT_TRUE(FStore.WriteString("New", "Score", "5"));
+  EXPECT_EQ(FStore.ReadString("New", "Score"), "5");
+  EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
+  EXPECT_NE(ReadHostFile(FWindowsFile).find("Score=5"), std::string::npos);
+  EXPECT_FALSE(Exists(FLocalAppData));
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, AnUnwritableOneIsCopiedAndTheCopyWinsFromThenOn) {
+  const std::string Old = "[Old]\r\nKept=1\r\n";
+  ASSERT_NO_FATAL_FAILURE(MakeReadOnlyWindowsFile(Old));
+  EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
+
+  ASSERT_TRUE(FStore.WriteString("New", "Score", "5"));
+  EXPECT_EQ(ReadHostFile(FWindowsFile), Old);
+  const std::string Copy = ReadHostFile(FCopy);
+  EXPECT_EQ(support::ReadProfileValue(Copy, "Old", "Kept"), "1") << Copy;
+  EXPECT_EQ(support::ReadProfileValue(Copy, "New", "Score"), "5") << Copy;
+  // Made under another name and moved: nothing but the copy is left.
+  EXPECT_EQ(FilesIn(FCopyFolder), std::vector<std::string>{"Zelk_Run.ini"});
+  EXPECT_EQ(FStore.ReadString("New", "Score"), "5");
+  EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
+
+  // What someone else writes into the Windows folder's file later is not read, nor are later
+  // writes of this store made there, though it could be written now.
+  SetFileAttributesA(FWindowsFile.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ASSERT_TRUE(WritePrivateProfileStringA("Old", "Kept", "2", FWindowsFile.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("Old", "Later", "3", FWindowsFile.c_str()));
+  EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
+  EXPECT_EQ(FStore.ReadString("Old", "Later"), std::nullopt);
+  ASSERT_TRUE(FStore.WriteString("New", "Score", "6"));
+  EXPECT_EQ(TWin32ProfileStore(FWindowsFile, FCopy).ReadString("New", "Score"), "6");
+  EXPECT_EQ(ReadHostFile(FWindowsFile).find("Score"), std::string::npos);
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, ACopyThatIsThereIsReadAndWrittenBeforeAWritableFile) {
+  WriteHostFile(FWindowsFile, "[S]\r\nWhere=Windows folder\r\nOnlyThere=1\r\n");
+  ASSERT_NO_FATAL_FAILURE(MakeCopy("[S]\r\nWhere=copy\r\n"));
+
+  EXPECT_EQ(FStore.ReadString("S", "Where"), "copy");
+  EXPECT_EQ(FStore.ReadString("S", "OnlyThere"), std::nullopt);
+  ASSERT_TRUE(FStore.WriteString("S", "Score", "5"));
+  EXPECT_NE(ReadHostFile(FCopy).find("Score=5"), std::string::npos);
+  EXPECT_EQ(ReadHostFile(FWindowsFile).find("Score"), std::string::npos);
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, NoFileInAnUnwritableWindowsFolderMakesANewCopy) {
+  AllowOnly(FWindowsFolder, "GRGX");
+  ASSERT_TRUE(WritingRefused(FWindowsFile)) << PermissionsIgnored;
+
+  ASSERT_TRUE(FStore.WriteString("New", "Score", "5"));
+  EXPECT_EQ(FStore.ReadString("New", "Score"), "5");
+  EXPECT_EQ(support::ReadProfileValue(ReadHostFile(FCopy), "New", "Score"), "5");
+  EXPECT_FALSE(Exists(FWindowsFile));
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, ACopyThatCannotBeMadeIsAFailedWriteAndNoCopy) {
+  struct TCase {
+    const char* Name;
+    std::string Path;    // what else is denied, the Windows folder's file being read-only
+    std::string Rights;  // all that everyone keeps on it
+  };
+  for (const TCase& Case : {
+           // The copy's folders cannot be made.
+           TCase{"local folder unwritable", FLocalAppData, "GRGX"},
+           // An empty copy would hide the keys of a Windows folder's file that cannot be read
+           // (here, in a folder that cannot be entered).
+           TCase{"Windows folder's file unreadable", FWindowsFolder, "GR"},
+       }) {
+    SCOPED_TRACE(Case.Name);
+    CreateDirectoryA(FLocalAppData.c_str(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n"));
+    AllowOnly(Case.Path, Case.Rights);
+
+    EXPECT_FALSE(FStore.WriteString("New", "Score", "5"));
+    EXPECT_FALSE(Exists(FCopy));
+    EXPECT_EQ(FilesIn(FCopyFolder), std::vector<std::string>{});
+    AllowOnly(Case.Path, "GA");
+    EXPECT_EQ(FStore.ReadString("New", "Score"), std::nullopt);
+  }
+  EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, AFileOpenElsewhereForAMomentMakesNoCopy) {
+  WriteHostFile(FWindowsFile, "[Old]\r\nKept=1\r\n");
+  {
+    // Others may read it meanwhile, and so could make a copy.
+    const TOwnedHandle Held(CreateFileA(FWindowsFile.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(Held.Valid());
+    EXPECT_FALSE(FStore.WriteString("New", "Score", "5"));
+  }
+  EXPECT_FALSE(Exists(FCopy));
+  ASSERT_TRUE(FStore.WriteString("New", "Score", "6"));
+  EXPECT_NE(ReadHostFile(FWindowsFile).find("Score=6"), std::string::npos);
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, TheSizeLimitIsTheCopysOnceItIsThere) {
+  // The copy is past the limit; the Windows folder's file is small.
+  WriteHostFile(FWindowsFile, "[S]\r\nScore=5\r\n");
+  std::string Big = "[S]\r\nScore=5\r\n[Filler]\r\n";
+  while (static_cast<std::int64_t>(Big.size()) <= support::MaxProfileFileBytes) {
+    Big += "Line=" + std::string(1000, 'x') + "\r\n";
+  }
+  ASSERT_NO_FATAL_FAILURE(MakeCopy(Big));
+  EXPECT_EQ(FStore.ReadString("S", "Score"), std::nullopt);
+  EXPECT_FALSE(FStore.WriteString("S", "Score", "6"));
+  EXPECT_EQ(ReadHostFile(FCopy), Big);
+}
+
+TEST_F(Win32RedirectedProfileStoreTest, TwoLaunchersRedirectingAtOnceLoseNothing) {
+  ASSERT_NO_FATAL_FAILURE(MakeReadOnlyWindowsFile("[Old]\r\nKept=1\r\n"));
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_SECTION", "Race");
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_WINDOWS_FOLDER_FILE", FWindowsFile.c_str());
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_USER_COPY", FCopy.c_str());
+  TChildProcess Writer(
+      "--gtest_also_run_disabled_tests "
+      "--gtest_filter=Win32ProfileWriterChild.DISABLED_WritesItsKeys");
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_WINDOWS_FOLDER_FILE", nullptr);
+  SetEnvironmentVariableA("WIN32_SYSTEM_TEST_USER_COPY", nullptr);
+  for (int I = 0; I < 1000; ++I) {
+    ASSERT_TRUE(FStore.WriteString("Race", "A" + std::to_string(I), std::to_string(I)));
+  }
+  ASSERT_EQ(Writer.Wait(), 0u);
+  int Missing = 0;
+  for (const char* Prefix : {"A", "B"}) {
+    for (int I = 0; I < 1000; ++I) {
+      if (FStore.ReadString("Race", Prefix + std::to_string(I)) != std::to_string(I)) ++Missing;
+    }
+  }
+  EXPECT_EQ(Missing, 0);
+  EXPECT_EQ(FStore.ReadString("Old", "Kept"), "1");
+  EXPECT_EQ(FilesIn(FCopyFolder), std::vector<std::string>{"Zelk_Run.ini"});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ TMenuDisc::TPlace TGtkLauncher::MenuDiscPlace() {
   TMenuDisc::TPlace Place;
   Place.Disc = Disc();
   Place.LogFolder = LogFolder();
-  Place.StorageFile = StorageFile();
+  Place.EarlierStorageFile = EarlierStorageFile();
   Place.ToolFolder = FRoot / "Installed Tool";
   // The folder must exist for its file system, and so its drive, to be known.
   fs::create_directory(Place.ToolFolder);

@@ -32,6 +32,8 @@ class TGtkLauncher final : public TDesktopLauncher {
   std::filesystem::path Elsewhere() const override { return FRoot; }
   std::filesystem::path LogFolder() const override { return FRoot / "logs"; }
   std::filesystem::path StorageFile() const override { return FRoot / "config" / "Zelk_Run.ini"; }
+  // The user's own file is all there is.
+  std::filesystem::path EarlierStorageFile() const override { return StorageFile(); }
   // What the stub xdg-open was given, one argument a line, once it has run.
   std::filesystem::path OpenedDocuments() const override { return FRoot / "xdg-open.txt"; }
 

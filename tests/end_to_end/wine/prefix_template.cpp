@@ -1,7 +1,6 @@
 #include "prefix_template.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "file_lock.h"
 #include "wine_commands.h"
 #include "wine_server.h"
 
@@ -23,24 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds BootTimeout{180};
 constexpr std::chrono::seconds RegistryTimeout{60};
-
-// An exclusive lock on a file, held by this process until the object goes.
-class TFileLock {
- public:
-  explicit TFileLock(const fs::path& Path)
-      : FDescriptor(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (FDescriptor < 0) throw std::system_error(errno, std::generic_category(), Path.string());
-    while (::flock(FDescriptor, LOCK_EX) != 0) {
-      if (errno != EINTR) throw std::system_error(errno, std::generic_category(), Path.string());
-    }
-  }
-  ~TFileLock() { ::close(FDescriptor); }
-  TFileLock(const TFileLock&) = delete;
-  TFileLock& operator=(const TFileLock&) = delete;
-
- private:
-  int FDescriptor;
-};
 
 fs::path Sibling(const fs::path& Folder, const std::string& Suffix) {
   return Folder.parent_path() / (Folder.filename().string() + Suffix);
@@ -70,8 +52,8 @@ std::vector<std::vector<std::string>> RegistrySettings() {
 }
 
 // wineboot links the user's folders (Desktop, Documents, ...) to the home folder, which is a
-// passing one: they become plain folders of the prefix.
-void UnlinkUserFolders(const fs::path& Prefix) {
+// passing one: they become plain folders of the prefix, the user's.
+void UnlinkUserFolders(const fs::path& Prefix, const TWineUser& User) {
   std::vector<fs::path> Links;
   for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Prefix / "drive_c")) {
     if (Entry.is_symlink()) Links.push_back(Entry.path());
@@ -79,12 +61,32 @@ void UnlinkUserFolders(const fs::path& Prefix) {
   for (const fs::path& Link : Links) {
     fs::remove(Link);
     fs::create_directory(Link);
+    HandOver(Link, User);
   }
 }
 
-void Build(const fs::path& Folder) {
+// The folder that holds the template, its lock and its log, made when missing. A standard
+// user's lies in the shared temporary folder: it is that user's, so that its wine reaches the
+// template and the copy it boots there, and one that someone else made is refused.
+void MakeTemplateHome(const TPrefixTemplate& Template, const TWineUser& User) {
+  const fs::path Folder = Template.Folder.parent_path();
+  fs::create_directories(Folder);
+  if (Template.Account != TWindowsAccount::StandardUser) return;
+  struct stat Status {};
+  if (::lstat(Folder.c_str(), &Status) != 0)
+    throw std::system_error(errno, std::generic_category(), Folder.string());
+  const uid_t Owner = User.Identity ? User.Identity->Uid : ::geteuid();
+  // The harness run as root made it and hands it over.
+  if (!S_ISDIR(Status.st_mode) || (Status.st_uid != Owner && Status.st_uid != ::geteuid()))
+    throw std::runtime_error(Folder.string() + " is not a folder of this harness's user or of " +
+                             User.Name + ": remove it");
+  HandOver(Folder, User);
+}
+
+void Build(const TPrefixTemplate& Template, const TWineUser& User) {
   RequireProgram(WineBootProgram, "wine");
   RequireProgram(WineProgram, "wine");
+  const fs::path& Folder = Template.Folder;
   std::string Pattern = Sibling(Folder, ".new-XXXXXX").string();
   if (::mkdtemp(Pattern.data()) == nullptr)
     throw std::system_error(errno, std::generic_category(), Pattern);
@@ -92,17 +94,21 @@ void Build(const fs::path& Folder) {
   const fs::path Prefix = Work / "prefix";
   const fs::path Home = Work / "home";
   const fs::path Log = Sibling(Folder, ".log");
-  fs::create_directory(Prefix);
-  fs::create_directory(Home);
   try {
-    const std::vector<std::string> Environment = WineEnvironment(Prefix, Home);
+    // wineboot makes the prefix as its user, in folders of that user.
+    for (const fs::path& Made : {Work, Prefix, Home}) {
+      fs::create_directories(Made);
+      HandOver(Made, User);
+    }
+    const TWineContext Context{Prefix, Home, User,
+                               Template.Account == TWindowsAccount::StandardUser ? "win32" : ""};
     {
-      TWineServer Server(Prefix, Environment, Log);
-      RunToCompletion(WineBootProgram, {"--init"}, Environment, Log, BootTimeout);
+      TWineServer Server(Context, Log);
+      RunToCompletion(WineCommand(Context, WineBootProgram, {"--init"}, Log), BootTimeout);
       for (std::vector<std::string> Setting : RegistrySettings()) {
         Setting.insert(Setting.begin(), {"reg", "add"});
         Setting.push_back("/f");
-        RunToCompletion(WineProgram, Setting, Environment, Log, RegistryTimeout);
+        RunToCompletion(WineCommand(Context, WineProgram, Setting, Log), RegistryTimeout);
       }
       // The server writes the registry out as it ends.
       Server.Shutdown();
@@ -112,7 +118,7 @@ void Build(const fs::path& Folder) {
     // Each copy's server makes a temporary folder of its own.
     fs::remove(Prefix / "wineserver");
     fs::remove(Prefix / "dosdevices" / "z:");
-    UnlinkUserFolders(Prefix);
+    UnlinkUserFolders(Prefix, User);
     fs::rename(Prefix, Folder);
     fs::remove_all(Work);
   } catch (...) {
@@ -138,38 +144,48 @@ bool ReadOnlyForWine(const fs::path& File) {
   return false;
 }
 
-void CopyTree(const fs::path& From, const fs::path& To) {
+// Copies the tree From to To; what the copy makes is User's. A hard link is the template's
+// file itself, whose owner the template already has: it is left as it is.
+void CopyTree(const fs::path& From, const fs::path& To, const TWineUser& User) {
   fs::create_directory(To, From);
+  HandOver(To, User);
   for (const fs::directory_entry& Entry : fs::directory_iterator(From)) {
     const fs::path Target = To / Entry.path().filename();
     if (Entry.is_symlink()) {
       fs::copy_symlink(Entry.path(), Target);
     } else if (Entry.is_directory()) {
-      CopyTree(Entry.path(), Target);
+      CopyTree(Entry.path(), Target, User);
+      continue;
     } else if (ReadOnlyForWine(Entry.path())) {
       std::error_code Error;
-      // Another file system: a copy instead.
       fs::create_hard_link(Entry.path(), Target, Error);
-      if (Error) fs::copy_file(Entry.path(), Target);
+      if (!Error) continue;
+      // Another file system: a copy instead.
+      fs::copy_file(Entry.path(), Target);
     } else {
       fs::copy_file(Entry.path(), Target);
     }
+    HandOver(Target, User);
   }
 }
 
 }  // namespace
 
-void CopyPrefixTemplate(const fs::path& Folder, const fs::path& To) {
+void CopyPrefixTemplate(const TPrefixTemplate& Template, const fs::path& To) {
+  const TWineUser User = WineUserOf(Template.Account);
+  MakeTemplateHome(Template, User);
   // Under the lock: a template is never copied while it is being made anew.
-  const TFileLock Lock(Sibling(Folder, ".lock"));
-  if (!fs::exists(Folder)) Build(Folder);
-  CopyTree(Folder, To);
+  const TFileLock Lock(Sibling(Template.Folder, ".lock"));
+  if (!fs::exists(Template.Folder)) Build(Template, User);
+  CopyTree(Template.Folder, To, User);
 }
 
-void RebuildPrefixTemplate(const fs::path& Folder) {
-  const TFileLock Lock(Sibling(Folder, ".lock"));
-  fs::remove_all(Folder);
-  Build(Folder);
+void RebuildPrefixTemplate(const TPrefixTemplate& Template) {
+  const TWineUser User = WineUserOf(Template.Account);
+  MakeTemplateHome(Template, User);
+  const TFileLock Lock(Sibling(Template.Folder, ".lock"));
+  fs::remove_all(Template.Folder);
+  Build(Template, User);
 }
 
 }  // namespace launcher::end_to_end

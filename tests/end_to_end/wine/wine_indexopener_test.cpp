@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "scripts/disc_builder.h"
+#include "test_prefix_templates.h"
 #include "wait_until.h"
 #include "windows_program_record.h"
 #include "wine_sandbox.h"
@@ -92,7 +93,7 @@ class WineIndexOpenerTest : public ::testing::Test {
                                          << Joined(ReadWindowsProgramRecord(Path).Arguments);
   }
 
-  TWineSandbox Sandbox{LAUNCHER_PROGRAM, RECORDING_PROGRAM, WINE_PREFIX_TEMPLATE};
+  TWineSandbox Sandbox{LAUNCHER_PROGRAM, RECORDING_PROGRAM, AdministratorPrefixTemplate()};
   TXvfbServer Server;
 
  private:

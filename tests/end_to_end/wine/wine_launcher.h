@@ -12,22 +12,25 @@
 namespace launcher::end_to_end {
 
 // The Windows build's Launcher.exe under wine, in a sandbox of its own: the disc is the CD-ROM
-// drive D:, the storage file is in the Windows folder, and the installed program and the
-// opener of documents are copies of the recording program in C:. Places are named by their
-// drive paths.
+// drive D:, the storage file is in the Windows folder (a standard user's launcher uses its own
+// copy of it), and the installed program and the opener of documents are copies of the
+// recording program in C:. Places are named by their drive paths.
 class TWineLauncher final : public TDesktopLauncher {
  public:
-  // LauncherProgram and RecordingProgram are the Windows build's; PrefixTemplate is the folder
-  // of the template prefix, made when it is missing.
+  // LauncherProgram and RecordingProgram are the Windows build's; PrefixTemplate, made when it
+  // is missing, says the account the launcher runs in.
   TWineLauncher(const std::filesystem::path& LauncherProgram,
                 const std::filesystem::path& RecordingProgram,
-                const std::filesystem::path& PrefixTemplate)
+                const TPrefixTemplate& PrefixTemplate)
       : FSandbox(LauncherProgram, RecordingProgram, PrefixTemplate) {}
 
   std::filesystem::path Disc() const override { return FSandbox.Disc(); }
   std::filesystem::path Elsewhere() const override { return FSandbox.Prefix().DriveC(); }
   std::filesystem::path LogFolder() const override { return FSandbox.LogFolder(); }
   std::filesystem::path StorageFile() const override { return FSandbox.StorageFile(); }
+  std::filesystem::path EarlierStorageFile() const override {
+    return FSandbox.WindowsStorageFile();
+  }
   std::filesystem::path OpenedDocuments() const override { return FSandbox.OpenedDocuments(); }
 
   TMenuDisc::TPlace MenuDiscPlace() override { return FSandbox.MenuDiscPlace(); }

@@ -1,6 +1,8 @@
 #include "wine_prefix.h"
 
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "prefix_template.h"
 #include "wine_commands.h"
@@ -16,26 +18,40 @@ constexpr std::chrono::seconds RegistryTimeout{60};
 
 }  // namespace
 
-TWinePrefix::TWinePrefix(const fs::path& Template, fs::path Folder, fs::path Home,
+TWinePrefix::TWinePrefix(const TPrefixTemplate& Template, fs::path Folder, fs::path Home,
                          const fs::path& LogFolder)
-    : FFolder(std::move(Folder)), FHome(std::move(Home)), FLogFolder(LogFolder) {
-  CopyPrefixTemplate(Template, FFolder);
-  FServer = std::make_unique<TWineServer>(FFolder, WineEnvironment(FFolder, FHome),
-                                          LogFolder / "wineserver.log");
+    : FContext{std::move(Folder), std::move(Home), WineUserOf(Template.Account)},
+      FLogFolder(LogFolder) {
+  CopyPrefixTemplate(Template, FContext.Prefix);
+  FServer = std::make_unique<TWineServer>(FContext, LogFolder / "wineserver.log");
 }
 
 TWinePrefix::~TWinePrefix() { EndAll(); }
 
+fs::path TWinePrefix::LocalAppData() const {
+  // The user's profile is the one folder of C:\users beside the shared one.
+  std::vector<fs::path> Profiles;
+  for (const fs::directory_entry& Entry : fs::directory_iterator(DriveC() / "users")) {
+    if (Entry.is_directory() && Entry.path().filename() != "Public")
+      Profiles.push_back(Entry.path());
+  }
+  if (Profiles.size() != 1)
+    throw std::runtime_error("the prefix " + Folder().string() + " has no single user profile");
+  return Profiles.front() / "AppData" / "Local";
+}
+
 void TWinePrefix::MapDrive(char Letter, const fs::path& HostFolder) {
-  const fs::path Link = FFolder / "dosdevices" / (std::string(1, Letter) + ":");
+  const fs::path Link = Folder() / "dosdevices" / (std::string(1, Letter) + ":");
   std::error_code Ignored;
   fs::remove(Link, Ignored);
   fs::create_directory_symlink(fs::absolute(HostFolder), Link);
+  HandOver(Link, FContext.User);
 }
 
 void TWinePrefix::DeleteRegistryKey(const std::string& Key) const {
-  RunToCompletion(WineProgram, {"reg", "delete", Key, "/f"}, WineEnvironment(FFolder, FHome),
-                  FLogFolder / "reg.log", RegistryTimeout);
+  RunToCompletion(
+      WineCommand(FContext, WineProgram, {"reg", "delete", Key, "/f"}, FLogFolder / "reg.log"),
+      RegistryTimeout);
 }
 
 std::unique_ptr<TChildProcess> TWinePrefix::Start(const std::string& WindowsPath,
@@ -43,13 +59,11 @@ std::unique_ptr<TChildProcess> TWinePrefix::Start(const std::string& WindowsPath
                                                   const std::string& DisplayName,
                                                   const fs::path& WorkingDirectory,
                                                   const fs::path& LogFile) const {
-  TChildSpec Spec;
-  Spec.Program = WineProgram;
-  Spec.Arguments = {WindowsPath};
-  Spec.Arguments.insert(Spec.Arguments.end(), Arguments.begin(), Arguments.end());
-  Spec.Environment = WineEnvironment(FFolder, FHome, DisplayName);
+  std::vector<std::string> WineArguments = {WindowsPath};
+  WineArguments.insert(WineArguments.end(), Arguments.begin(), Arguments.end());
+  TChildSpec Spec = WineCommand(FContext, WineProgram, WineArguments, LogFile);
+  Spec.Environment = WineEnvironment(FContext, DisplayName);
   Spec.WorkingDirectory = WorkingDirectory;
-  Spec.LogFile = LogFile;
   return std::make_unique<TChildProcess>(Spec);
 }
 

@@ -6,28 +6,36 @@
 #include <vector>
 
 #include "child_process.h"
+#include "prefix_template.h"
+#include "wine_commands.h"
 #include "wine_server.h"
 
 namespace launcher::end_to_end {
 
-// A wine prefix of one test: a copy of the template with a wineserver of its own. Ending the
-// prefix ends every process of it, whatever they left running.
+// A wine prefix of one test: a copy of the template with a wineserver of its own, whose
+// processes all run as the user of the template's account. Ending the prefix ends every process
+// of it, whatever they left running.
 class TWinePrefix {
  public:
-  // Copies the template prefix at Template to Folder (making the template when it is missing)
-  // and starts its server. Home is the home folder of its processes, LogFolder receives the
-  // server's messages.
-  TWinePrefix(const std::filesystem::path& Template, std::filesystem::path Folder,
+  // Copies Template to Folder (making the template when it is missing) and starts its server.
+  // Home, an existing folder of the template's user, is the home folder of its processes;
+  // LogFolder receives the server's messages.
+  TWinePrefix(const TPrefixTemplate& Template, std::filesystem::path Folder,
               std::filesystem::path Home, const std::filesystem::path& LogFolder);
   ~TWinePrefix();
 
   TWinePrefix(const TWinePrefix&) = delete;
   TWinePrefix& operator=(const TWinePrefix&) = delete;
 
-  const std::filesystem::path& Folder() const { return FFolder; }
-  std::filesystem::path DriveC() const { return FFolder / "drive_c"; }
+  const std::filesystem::path& Folder() const { return FContext.Prefix; }
+  std::filesystem::path DriveC() const { return Folder() / "drive_c"; }
   // The Windows folder, where the platform's INI service keeps files named without a folder.
   std::filesystem::path WindowsFolder() const { return DriveC() / "windows"; }
+  // The local application-data folder of the prefix's user, %LOCALAPPDATA%, in the profile
+  // folder that wineboot named after the user.
+  std::filesystem::path LocalAppData() const;
+  // Who runs the prefix's programs.
+  const TWineUser& User() const { return FContext.User; }
 
   // Drive Letter (a lower-case letter) shows HostFolder; its kind comes from the registry.
   void MapDrive(char Letter, const std::filesystem::path& HostFolder);
@@ -50,8 +58,7 @@ class TWinePrefix {
   void EndAll();
 
  private:
-  std::filesystem::path FFolder;
-  std::filesystem::path FHome;
+  TWineContext FContext;
   std::filesystem::path FLogFolder;
   std::unique_ptr<TWineServer> FServer;
 };

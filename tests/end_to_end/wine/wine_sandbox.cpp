@@ -24,23 +24,29 @@ void RequireFile(const fs::path& Path, const char* What) {
 }  // namespace
 
 TWineSandbox::TWineSandbox(const fs::path& LauncherProgram, const fs::path& RecordingProgram,
-                           const fs::path& PrefixTemplate)
-    : FRecordingProgram(RecordingProgram) {
+                           const TPrefixTemplate& PrefixTemplate)
+    : FAccount(PrefixTemplate.Account), FRecordingProgram(RecordingProgram) {
   RequireFile(LauncherProgram, "the Windows launcher");
   RequireFile(RecordingProgram, "the Windows recording program");
+  const TWineUser User = WineUserOf(FAccount);
   std::string Pattern = (fs::temp_directory_path() / "launcher-wine-e2e-XXXXXX").string();
   if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   FRoot = fs::canonical(Pattern);
   try {
+    HandOver(FRoot, User);
     for (const char* Folder : {"home", "disc", "logs"}) fs::create_directory(FRoot / Folder);
+    HandOver(FRoot / "home", User);
     fs::copy_file(LauncherProgram, Disc() / "Launcher.exe");
     FPrefix = std::make_unique<TWinePrefix>(PrefixTemplate, FRoot / "prefix", FRoot / "home",
                                             LogFolder());
     FPrefix->MapDrive('d', Disc());
+    // The recording programs write their records beside themselves.
     for (const auto& [Folder, Name] : {std::pair(DocumentOpenerFolder, DocumentOpenerProgram),
                                        std::pair(PageOpenerFolder, PageOpenerProgram)}) {
       fs::create_directory(FPrefix->DriveC() / Folder);
       fs::copy_file(RecordingProgram, FPrefix->DriveC() / Folder / Name);
+      HandOver(FPrefix->DriveC() / Folder, User);
+      HandOver(FPrefix->DriveC() / Folder / Name, User);
     }
   } catch (...) {
     FPrefix.reset();
@@ -51,9 +57,18 @@ TWineSandbox::TWineSandbox(const fs::path& LauncherProgram, const fs::path& Reco
 }
 
 TWineSandbox::~TWineSandbox() {
-  FPrefix.reset();
   std::error_code Ignored;
+  // A harness that is not root removes nothing from a folder it cannot write.
+  if (FWindowsFolderReadOnly)
+    fs::permissions(FPrefix->WindowsFolder(), fs::perms::owner_write, fs::perm_options::add,
+                    Ignored);
+  FPrefix.reset();
   fs::remove_all(FRoot, Ignored);
+}
+
+fs::path TWineSandbox::StorageFile() const {
+  if (FAccount == TWindowsAccount::Administrator) return WindowsStorageFile();
+  return FPrefix->LocalAppData() / "VirtualStore" / "windows" / StorageFileName;
 }
 
 fs::path TWineSandbox::OpenedDocuments() const {
@@ -69,7 +84,7 @@ TMenuDisc::TPlace TWineSandbox::MenuDiscPlace() {
   TMenuDisc::TPlace Place;
   Place.Disc = Disc();
   Place.LogFolder = LogFolder();
-  Place.StorageFile = StorageFile();
+  Place.EarlierStorageFile = WindowsStorageFile();
   Place.ToolFolder = FPrefix->DriveC() / ToolFolderName;
   Place.ToolWindowsFolder = std::string("C:\\") + ToolFolderName;
   Place.ToolProgram = "tool.exe";
@@ -77,11 +92,25 @@ TMenuDisc::TPlace TWineSandbox::MenuDiscPlace() {
   Place.ToolRecord = Place.ToolFolder / "tool.txt";
   fs::create_directories(Place.ToolFolder);
   fs::copy_file(FRecordingProgram, Place.ToolFolder / Place.ToolProgram);
+  HandOver(Place.ToolFolder, FPrefix->User());
+  HandOver(Place.ToolFolder / Place.ToolProgram, FPrefix->User());
   return Place;
+}
+
+void TWineSandbox::MakeWindowsFolderReadOnly() {
+  constexpr fs::perms Writable =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(FPrefix->WindowsFolder(), Writable, fs::perm_options::remove);
+  // Written by the test, not shared with the template: changing it changes no other prefix.
+  if (fs::exists(WindowsStorageFile()))
+    fs::permissions(WindowsStorageFile(), Writable, fs::perm_options::remove);
+  FWindowsFolderReadOnly = true;
 }
 
 std::unique_ptr<TChildProcess> TWineSandbox::StartLauncher(
     const std::string& DisplayName, const std::vector<std::string>& Arguments) {
+  if (FAccount == TWindowsAccount::StandardUser && !FWindowsFolderReadOnly)
+    MakeWindowsFolderReadOnly();
   return FPrefix->Start(LauncherWindowsPath, Arguments, DisplayName, Disc(),
                         LogFolder() / ("launcher-" + std::to_string(++FLaunchers) + ".log"));
 }

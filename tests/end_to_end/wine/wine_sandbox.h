@@ -16,13 +16,18 @@ namespace launcher::end_to_end {
 // CD-ROM drive D:, and the prefix itself with the recording program as the handler of
 // documents and, as a program of another name, of web pages. The folder goes with the object, the
 // prefix's processes first.
+//
+// For a standard user's account the wine processes run as that user, who owns what they write:
+// the folder itself, the home, the prefix and the folders of the recording programs; the disc
+// and the logs stay the harness's. The Windows folder is read-only to them, from the start of
+// the first launcher on: until then a test puts there what an administrator's installer would.
 class TWineSandbox {
  public:
-  // LauncherProgram and RecordingProgram are the Windows build's; PrefixTemplate is the folder
-  // of the template prefix, made when it is missing.
+  // LauncherProgram and RecordingProgram are the Windows build's; PrefixTemplate is made when
+  // it is missing.
   TWineSandbox(const std::filesystem::path& LauncherProgram,
                const std::filesystem::path& RecordingProgram,
-               const std::filesystem::path& PrefixTemplate);
+               const TPrefixTemplate& PrefixTemplate);
   ~TWineSandbox();
 
   TWineSandbox(const TWineSandbox&) = delete;
@@ -33,8 +38,19 @@ class TWineSandbox {
   std::filesystem::path LogFolder() const { return FRoot / "logs"; }
   TWinePrefix& Prefix() { return *FPrefix; }
   const TWinePrefix& Prefix() const { return *FPrefix; }
-  // Zelk_Run.ini in the Windows folder, which every launcher of the prefix shares.
-  std::filesystem::path StorageFile() const { return FPrefix->WindowsFolder() / "Zelk_Run.ini"; }
+  TWindowsAccount Account() const { return FAccount; }
+  // The storage file Zelk_Run.ini in the Windows folder, which every launcher of the prefix
+  // shares: an administrator's launchers read and write it, and an installer or a launcher run
+  // as one may have left values there for a standard user's.
+  std::filesystem::path WindowsStorageFile() const {
+    return FPrefix->WindowsFolder() / StorageFileName;
+  }
+  // The storage file that the prefix's launchers use: for a standard user, who cannot write the
+  // Windows folder, the per-user copy where the system's file virtualization keeps it,
+  // %LOCALAPPDATA%\VirtualStore\windows\Zelk_Run.ini (wine's Windows folder is C:\windows),
+  // which the first write makes from the Windows folder's file; otherwise the Windows folder's
+  // file.
+  std::filesystem::path StorageFile() const;
   // What the handler of documents recorded, once it has run: its folder, its command line,
   // then its arguments.
   std::filesystem::path OpenedDocuments() const;
@@ -45,7 +61,8 @@ class TWineSandbox {
   // returns where the menu disc goes: the disc folder, and that program.
   TMenuDisc::TPlace MenuDiscPlace();
 
-  // Starts D:\Launcher.exe with Arguments on the X display DisplayName (":N").
+  // Starts D:\Launcher.exe with Arguments on the X display DisplayName (":N"). The first one of
+  // a standard user's sandbox makes the Windows folder and its storage file read-only first.
   std::unique_ptr<TChildProcess> StartLauncher(const std::string& DisplayName,
                                                const std::vector<std::string>& Arguments = {});
 
@@ -53,12 +70,19 @@ class TWineSandbox {
   std::string Logs() const;
 
   static constexpr const char* LauncherWindowsPath = "D:\\Launcher.exe";
+  static constexpr const char* StorageFileName = "Zelk_Run.ini";
 
  private:
+  // What the system's rights are to a standard user: the Windows folder is read-only (its
+  // subfolders stay as wine made them), and so is the storage file in it.
+  void MakeWindowsFolderReadOnly();
+
+  TWindowsAccount FAccount;
   std::filesystem::path FRoot;
   std::filesystem::path FRecordingProgram;
   std::unique_ptr<TWinePrefix> FPrefix;
   int FLaunchers = 0;
+  bool FWindowsFolderReadOnly = false;
 };
 
 }  // namespace launcher::end_to_end

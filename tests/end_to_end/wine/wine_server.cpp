@@ -45,16 +45,11 @@ std::optional<fs::path> OwnTemporaryFolder(const fs::path& Prefix) {
 
 }  // namespace
 
-TWineServer::TWineServer(fs::path Prefix, std::vector<std::string> Environment,
-                         const fs::path& LogFile)
-    : FPrefix(std::move(Prefix)), FEnvironment(std::move(Environment)), FLogFile(LogFile) {
+TWineServer::TWineServer(TWineContext Context, const fs::path& LogFile)
+    : FContext(std::move(Context)), FLogFile(LogFile) {
   RequireProgram(WineServerProgram, "wine");
-  TChildSpec Spec;
-  Spec.Program = WineServerProgram;
-  Spec.Arguments = {"--foreground", "--persistent"};
-  Spec.Environment = FEnvironment;
-  Spec.LogFile = FLogFile;
-  FServer = std::make_unique<TChildProcess>(Spec);
+  FServer = std::make_unique<TChildProcess>(
+      WineCommand(FContext, WineServerProgram, {"--foreground", "--persistent"}, FLogFile));
   // A wine process started before the socket exists would start a server of its own.
   const bool Listening = WaitUntil(
       [&] {
@@ -66,18 +61,20 @@ TWineServer::TWineServer(fs::path Prefix, std::vector<std::string> Environment,
       },
       StartTimeout);
   if (!Listening || !FServer->Running())
-    throw std::runtime_error("the wineserver of " + FPrefix.string() + " did not start, see " +
-                             FLogFile.string());
+    throw std::runtime_error("the wineserver of " + FContext.Prefix.string() +
+                             " did not start, see " + FLogFile.string());
 }
 
 TWineServer::~TWineServer() { Shutdown(); }
 
 std::vector<fs::path> TWineServer::SocketCandidates() const {
-  const std::string Folder = ServerFolderName(FPrefix);
+  const std::string Folder = ServerFolderName(FContext.Prefix);
   std::vector<fs::path> Result;
-  if (const std::optional<fs::path> Own = OwnTemporaryFolder(FPrefix))
+  if (const std::optional<fs::path> Own = OwnTemporaryFolder(FContext.Prefix))
     Result.push_back(*Own / Folder / "socket");
-  Result.push_back(TemporaryRoot() / (".wine-" + std::to_string(::getuid())) / Folder / "socket");
+  // wine's own place is named after the user the server runs as.
+  const uid_t Uid = FContext.User.Identity ? FContext.User.Identity->Uid : ::getuid();
+  Result.push_back(TemporaryRoot() / (".wine-" + std::to_string(Uid)) / Folder / "socket");
   return Result;
 }
 
@@ -85,7 +82,7 @@ void TWineServer::Shutdown() {
   if (!FServer) return;
   if (FServer->Running()) {
     try {
-      RunToCompletion(WineServerProgram, {"--kill"}, FEnvironment, FLogFile, StopTimeout);
+      RunToCompletion(WineCommand(FContext, WineServerProgram, {"--kill"}, FLogFile), StopTimeout);
     } catch (const std::exception&) {
       // The server is ended below in any case.
     }
@@ -93,7 +90,7 @@ void TWineServer::Shutdown() {
   }
   FServer.reset();
   std::error_code Ignored;
-  if (const std::optional<fs::path> Own = OwnTemporaryFolder(FPrefix))
+  if (const std::optional<fs::path> Own = OwnTemporaryFolder(FContext.Prefix))
     fs::remove_all(*Own, Ignored);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "wine_commands.h"
 
 namespace launcher::end_to_end {
 
@@ -15,9 +16,9 @@ namespace launcher::end_to_end {
 // the prefix connects to it; ending it ends them all.
 class TWineServer {
  public:
-  // Starts the server for the existing folder Prefix and waits until it accepts connections.
-  TWineServer(std::filesystem::path Prefix, std::vector<std::string> Environment,
-              const std::filesystem::path& LogFile);
+  // Starts the server for Context's existing prefix folder, as Context's user, and waits until
+  // it accepts connections.
+  TWineServer(TWineContext Context, const std::filesystem::path& LogFile);
   ~TWineServer();
 
   TWineServer(const TWineServer&) = delete;
@@ -33,8 +34,7 @@ class TWineServer {
  private:
   std::vector<std::filesystem::path> SocketCandidates() const;
 
-  std::filesystem::path FPrefix;
-  std::vector<std::string> FEnvironment;
+  TWineContext FContext;
   std::filesystem::path FLogFile;
   std::unique_ptr<TChildProcess> FServer;
 };
