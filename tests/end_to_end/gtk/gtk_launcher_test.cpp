@@ -27,7 +27,12 @@ TEST(GtkLauncherVersion, IsPrintedWithoutADisplay) {
       (std::filesystem::temp_directory_path() / "launcher-version-XXXXXX").string();
   ASSERT_NE(::mkdtemp(Pattern.data()), nullptr);
   const std::filesystem::path Folder = Pattern;
-  TChildProcess Launcher({LAUNCHER_PROGRAM, {"--version"}, {}, Folder, Folder / "out.txt", {}});
+  TChildSpec Spec;
+  Spec.Program = LAUNCHER_PROGRAM;
+  Spec.Arguments = {"--version"};
+  Spec.WorkingDirectory = Folder;
+  Spec.LogFile = Folder / "out.txt";
+  TChildProcess Launcher(Spec);
   EXPECT_EQ(Launcher.WaitForExit(std::chrono::seconds(20)), 0);
   EXPECT_EQ(ReadLines(Folder / "out.txt"),
             std::vector<std::string>{std::string("Launcher ") + PROJECT_VERSION});
