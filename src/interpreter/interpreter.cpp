@@ -183,6 +183,8 @@ void TInterpreter::ShowScriptError(const TScriptProcedure& Procedure, const std:
                                    int LineNumber) {
   std::string Text =
       Message + std::to_string(LineNumber) + " of procedure \"" + Procedure.FName + "\".";
+  // The box names the line within the procedure; the file's own line follows its header.
+  FPlatform.Trace().ScriptErrorAt(FScriptFileName, Procedure.FFirstLine + LineNumber);
   FPlatform.MessageBoxes().Show(platform::TMessageKind::Error, "Error", Text,
                                 platform::TMessageButtons::OK);
 }

@@ -1,12 +1,10 @@
 #include "main/main_form.h"
 
-#include "main/file_exists_by_find.h"
+#include "main/script_choice.h"
 #include "support/shell_paths.h"
-#include "support/text_helpers.h"
 
 namespace launcher::main {
 
-using support::ExtractFileExt;
 using support::ExtractFilePath;
 
 TMainForm::TMainForm(platform::TPlatform& Platform)
@@ -54,28 +52,8 @@ void TMainForm::Close() {
 }
 
 std::string TMainForm::ChooseScript() {
-  platform::TFileSystem& Files = FPlatform.Files();
-  const std::string Dir =
-      support::AddTrailingBackslash(ExtractFilePath(FPlatform.Application().ExeName()));
-  const std::vector<std::string> Arguments = FPlatform.Application().Arguments();
-
-  std::string Name;
-  if (!Arguments.empty()) {
-    Name = Arguments.front();
-    if (Name.find(':') == std::string::npos) Name = Dir + Name;
-  } else {
-    Name = Dir + "launcher.kdm";
-  }
-  if (FileExistsByFind(Files, Name)) return Name;
-
-  // A given but missing script is never replaced by another one.
-  if (!Arguments.empty()) return {};
-  for (const platform::TFileEntry& Entry : Files.Find(Dir + "*.*")) {
-    if (!Entry.Directory && support::UpperCaseAscii(ExtractFileExt(Entry.Name)) == ".KDM") {
-      return Dir + Entry.Name;
-    }
-  }
-  return {};
+  platform::TApplication& Application = FPlatform.Application();
+  return main::ChooseScript(FPlatform.Files(), Application.ExeName(), Application.Arguments());
 }
 
 void TMainForm::StartTimerTimer() {

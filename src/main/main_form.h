@@ -22,7 +22,7 @@ class TMainForm {
   // Closes the form: the close query disposes of the script's objects, then the program ends.
   void Close();
 
-  // The script the start sequence runs, or empty when there is none.
+  // The script the start sequence runs, or empty when there is none (see ChooseScript).
   std::string ChooseScript();
 
  private:

@@ -11,6 +11,9 @@ class TTraceSink {
 
   // A procedure of the script starts to run.
   virtual void ProcedureRun(const std::string& /*Name*/, bool /*Outermost*/) {}
+  // The message box shown next tells of a script error in the statement at Line (counted
+  // from 1) of the script File, a Windows path, so that a transcript can point there.
+  virtual void ScriptErrorAt(const std::string& /*File*/, int /*Line*/) {}
 };
 
 }  // namespace launcher::platform

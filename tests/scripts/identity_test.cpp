@@ -122,6 +122,7 @@ TEST(DiscRequest, FindsTheDiscOnTheLaunchersDriveOrAnyDrive) {
 
 TEST(DiscRequest, AWrongParameterIsAParameterErrorAndSetsNothing) {
   TMachineLayout Machine;
+  // Line counts in the procedure; the box also names the file's own line, after the header.
   const auto Error = [](int Line) {
     return nlohmann::ordered_json{{"ev", "msgbox"},
                                   {"kind", "error"},
@@ -129,7 +130,9 @@ TEST(DiscRequest, AWrongParameterIsAParameterErrorAndSetsNothing) {
                                   {"text", "Error in parameters in line " + std::to_string(Line) +
                                                " of procedure \"Start\"."},
                                   {"buttons", "OK"},
-                                  {"answer", "OK"}}
+                                  {"answer", "OK"},
+                                  {"file", "D:\\launcher.kdm"},
+                                  {"line", Line + 1}}
         .dump();
   };
   EXPECT_EQ(Machine.Run("[Start]\nREQUESTDISC \"x\"\n", {"msgbox"}),

@@ -22,6 +22,14 @@ struct TKdmResult {
   }
 };
 
+// The status `kdm run` ends a run with that printed Transcript: 1 when it shows an error box or
+// a top-level report, else 0.
+inline int RunStatusOf(const std::string& Transcript) {
+  const bool Failed = Transcript.find(R"(,"ev":"msgbox","kind":"error",)") != std::string::npos ||
+                      Transcript.find(R"(,"ev":"report",)") != std::string::npos;
+  return Failed ? 1 : 0;
+}
+
 // Runs `kdm ARGUMENTS...` in this process.
 inline TKdmResult RunKdm(const std::vector<std::string>& Arguments) {
   std::ostringstream Out;

@@ -171,7 +171,7 @@ TEST_P(ManualExample, RunsAsTheManualSays) {
   }
 
   const TKdmResult Result = RunKdm(Arguments);
-  ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+  ASSERT_EQ(Result.ExitCode, RunStatusOf(Result.Out)) << Result.Err;
   std::vector<nlohmann::json> Transcript;
   for (const std::string& Line : Result.Lines()) Transcript.push_back(nlohmann::json::parse(Line));
   SCOPED_TRACE("transcript:\n" + Result.Out);

@@ -30,7 +30,7 @@ class ObjectEdges : public ::testing::Test {
     std::vector<std::string> Arguments = {"run", "--drive", "D=" + Disc.string()};
     Arguments.insert(Arguments.end(), Options.begin(), Options.end());
     Result = RunKdm(Arguments);
-    EXPECT_EQ(Result.ExitCode, 0) << Result.Err;
+    EXPECT_EQ(Result.ExitCode, RunStatusOf(Result.Out)) << Result.Err;
     std::vector<nlohmann::json> Events;
     for (const std::string& Line : Result.Lines()) Events.push_back(nlohmann::json::parse(Line));
     return Events;

@@ -1,4 +1,5 @@
-// Runs every disc under cases/ through `kdm run` and compares the whole transcript.
+// Runs every disc under cases/ through `kdm run` and compares the whole transcript and the exit
+// status (the case's expected_exit, else 0).
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,13 @@ void ReplaceAll(std::string& Text, const std::string& From, const std::string& T
   }
 }
 
+int ExpectedExit(const fs::path& Folder) {
+  std::ifstream In(Folder / "expected_exit");
+  int Status = 0;
+  In >> Status;
+  return Status;
+}
+
 class ScriptCase : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptCase, PrintsTheExpectedTranscript) {
@@ -49,7 +57,7 @@ TEST_P(ScriptCase, PrintsTheExpectedTranscript) {
   }
 
   TKdmResult Result = RunKdm(Arguments);
-  ASSERT_EQ(Result.ExitCode, 0) << Result.Err;
+  EXPECT_EQ(Result.ExitCode, ExpectedExit(Folder)) << Result.Err;
 
   const fs::path Expected = Folder / "expected.jsonl";
   if (std::getenv("UPDATE_TRANSCRIPTS") != nullptr) {

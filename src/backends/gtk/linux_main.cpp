@@ -7,6 +7,7 @@
 
 #include "backends/gtk/gtk_platform.h"
 #include "main/launcher_main.h"
+#include "main/launcher_version.h"
 #include "support/large_stack.h"
 
 namespace {
@@ -20,6 +21,10 @@ constexpr std::size_t LauncherStackBytes = std::size_t{64} * 1024 * 1024;
 
 int main(int argc, char** argv) {
   const std::vector<std::string> Arguments(argv + 1, argv + argc);
+  if (launcher::main::AsksForVersion(Arguments)) {
+    std::printf("%s\n", launcher::main::LauncherVersionText().c_str());
+    return 0;
+  }
   int ExitCode = 0;
   try {
     launcher::support::RunWithStack(LauncherStackBytes, [&] {

@@ -115,6 +115,7 @@ void THeadlessApplication::End(const char* Reason) {
 }
 
 void THeadlessApplication::Report(const std::string& Text) {
+  if (!FTranscript.Stopped()) ++FReportsShown;
   FTranscript.Write("report", {{"text", TTranscript::Text(Text)}});
 }
 

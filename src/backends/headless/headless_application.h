@@ -86,6 +86,8 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   const std::string& EndReason() const { return FEndReason; }
   // Shows a failure that escaped an event handler.
   void Report(const std::string& Text);
+  // Reports the transcript shows.
+  int ReportsShown() const { return FReportsShown; }
 
  private:
   // The earliest due time of an input event or an enabled timer, or -1.
@@ -111,6 +113,7 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   loop::TTimerQueue FTimers;  // on the virtual clock
   THeadlessInputSource* FInput = nullptr;
   THeadlessClockWatcher* FWatcher = nullptr;
+  int FReportsShown = 0;
 };
 
 }  // namespace launcher::backends::headless

@@ -67,11 +67,18 @@ platform::TMessageAnswer THeadlessMessageBoxes::Show(platform::TMessageKind Kind
     FAnswers.pop_front();
     if (!Offers(Buttons, Answer.Button)) Answer.Button = Default;
   }
-  FTranscript.Write("msgbox", {{"kind", KindName(Kind)},
-                               {"caption", TTranscript::Text(Caption)},
-                               {"text", TTranscript::Text(Text)},
-                               {"buttons", ButtonsName(Buttons)},
-                               {"answer", AnswerName(Answer.Button)}});
+  nlohmann::ordered_json Fields = {{"kind", KindName(Kind)},
+                                   {"caption", TTranscript::Text(Caption)},
+                                   {"text", TTranscript::Text(Text)},
+                                   {"buttons", ButtonsName(Buttons)},
+                                   {"answer", AnswerName(Answer.Button)}};
+  if (FNextPlace) {
+    Fields["file"] = TTranscript::Text(FNextPlace->File);
+    Fields["line"] = FNextPlace->Line;
+    FNextPlace.reset();
+  }
+  if (Kind == platform::TMessageKind::Error && !FTranscript.Stopped()) ++FErrorBoxesShown;
+  FTranscript.Write("msgbox", std::move(Fields));
   if (Answer.DelayMs > 0) {
     FDesktop.BoxOpened();
     struct TClosesBox {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 
 #include "backends/headless/headless_application.h"
 #include "backends/headless/headless_desktop.h"
@@ -19,7 +21,8 @@ struct THeadlessAnswer {
 // Message boxes answered from a queue, in order. With the queue empty a box is answered at
 // once with Cancel when it has that button, else OK. An answer the box does not offer falls
 // back to that default too. While a box waits for its answer, timers run but pointer input
-// reaches no window: the box is modal to them all.
+// reaches no window: the box is modal to them all. A box that tells of a script error also names
+// the script's file and line.
 class THeadlessMessageBoxes final : public platform::TMessageBoxes {
  public:
   THeadlessMessageBoxes(THeadlessApplication& Application, THeadlessDesktop& Desktop,
@@ -33,11 +36,23 @@ class THeadlessMessageBoxes final : public platform::TMessageBoxes {
                                 const std::string& Text,
                                 platform::TMessageButtons Buttons) override;
 
+  // The next box tells of a script error at Line of File.
+  void NextBoxIsScriptError(const std::string& File, int Line) { FNextPlace = {File, Line}; }
+  // Error boxes the transcript shows.
+  int ErrorBoxesShown() const { return FErrorBoxesShown; }
+
  private:
+  struct TScriptPlace {
+    std::string File;
+    int Line = 0;
+  };
+
   THeadlessApplication& FApplication;
   THeadlessDesktop& FDesktop;
   TTranscript& FTranscript;
   std::deque<THeadlessAnswer> FAnswers;
+  std::optional<TScriptPlace> FNextPlace;
+  int FErrorBoxesShown = 0;
 };
 
 }  // namespace launcher::backends::headless

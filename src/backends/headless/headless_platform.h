@@ -70,11 +70,18 @@ class THeadlessPlatform final : public platform::TPlatform, private platform::TT
   THeadlessFileSystem& HostFiles() { return FFiles; }
   THeadlessMutexFactory& HeadlessMutexes() { return FMutexes; }
   TTranscript& Transcript() { return FTranscript; }
+  // Whether the transcript shows a failure: an error box or a top-level report.
+  bool ShowedFailures() const {
+    return FMessageBoxes.ErrorBoxesShown() > 0 || FApplication.ReportsShown() > 0;
+  }
   // Snapshots that failed or that the run has not reached, one message each.
   std::vector<std::string> Warnings() const { return FRecorder.Warnings(); }
 
  private:
   void ProcedureRun(const std::string& Name, bool Outermost) override;
+  void ScriptErrorAt(const std::string& File, int Line) override {
+    FMessageBoxes.NextBoxIsScriptError(File, Line);
+  }
 
   THeadlessOptions FOptions;
   TTranscript FTranscript;

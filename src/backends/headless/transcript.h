@@ -22,6 +22,7 @@ class TTranscript {
              nlohmann::ordered_json Fields = nlohmann::ordered_json::object());
   // The run has ended: nothing is written from now on but the closing `end` line.
   void Stop() { FStopped = true; }
+  bool Stopped() const { return FStopped; }
   void WriteEnd(const std::string& Reason);
 
   // A core text as a JSON string.

@@ -14,6 +14,8 @@ namespace launcher::tools {
 int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::ostream& Err) {
   CLI::App App{"kdm: tools for disc authors", "kdm"};
   App.require_subcommand(1);
+  App.set_version_flag("--version", std::string("kdm ") + PROJECT_VERSION,
+                       "Print the version and exit");
   TRunCommand Run(App);
   TDecodeCommand Decode(App);
   TPackCommand Pack(App);

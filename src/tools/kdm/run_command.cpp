@@ -16,6 +16,7 @@
 #include "support/large_stack.h"
 #include "support/text_helpers.h"
 #include "tools/kdm/new_host_file.h"
+#include "tools/kdm/script_argument.h"
 
 namespace launcher::tools {
 
@@ -261,7 +262,13 @@ TRunCommand::TRunCommand(CLI::App& Parent) {
       ->type_name("NAME")
       ->allow_extra_args(false);
   FCommand->add_option("ARGUMENT", FArgument,
-                       "The launcher's own command-line argument (the script)");
+                       "The launcher's own command-line argument: the script, a Windows path "
+                       "relative to the launcher's folder (D:\\ by default)");
+  FCommand->footer(
+      "Exit status: 0 the run showed no error box and no top-level report; 1 the transcript "
+      "shows an error box (\"ev\":\"msgbox\" of \"kind\":\"error\") or a top-level report "
+      "(\"ev\":\"report\"); 2 the options cannot be used, or the argument names no script "
+      "(nothing runs).");
 }
 
 int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
@@ -307,18 +314,27 @@ int TRunCommand::Execute(std::ostream& Out, std::ostream& Err) const {
     }
   } catch (const EBadOption& Fault) {
     Err << "kdm run: " << Fault.what() << '\n';
-    return 2;
+    return ExitBadOptions;
+  }
+  // The launcher would only show its title and end: refused before the run, with the reason.
+  if (!Options.Arguments.empty()) {
+    const std::vector<std::string> Message =
+        MissingScriptMessage(Options.Drives, Options.ExeName, Options.Arguments.front());
+    for (const std::string& Line : Message) Err << "kdm run: " << Line << '\n';
+    if (!Message.empty()) return ExitBadOptions;
   }
 
   // The whole run, platform included, on one thread with room for the deepest nesting.
+  bool ShowedFailures = false;
   support::RunWithStack(LauncherStackBytes, [&] {
     backends::headless::THeadlessPlatform Platform(std::move(Options), Out);
     main::RunLauncher(Platform);
     Platform.Transcript().WriteEnd(Platform.Loop().EndReason());
     for (const std::string& Warning : Platform.Warnings())
       Err << "kdm run: warning: " << Warning << '\n';
+    ShowedFailures = Platform.ShowedFailures();
   });
-  return 0;
+  return ShowedFailures ? ExitShowedFailures : ExitClean;
 }
 
 }  // namespace launcher::tools

@@ -14,7 +14,12 @@ class TRunCommand {
   explicit TRunCommand(CLI::App& Parent);
 
   bool Chosen() const { return FCommand->parsed(); }
-  // Runs the launcher; 0 after a run, 2 for options that cannot be used.
+  // The exit statuses of `kdm run`.
+  static constexpr int ExitClean = 0;
+  static constexpr int ExitShowedFailures = 1;  // an error box or a top-level report
+  static constexpr int ExitBadOptions = 2;      // options or a script argument that cannot be used
+
+  // Runs the launcher and tells by the status how the run went.
   int Execute(std::ostream& Out, std::ostream& Err) const;
 
  private:

@@ -131,6 +131,41 @@ TEST_P(DiscProgramTest, ExplorerShowsItsNameDescriptionAndTheProjectsVersion) {
   EXPECT_EQ(Fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
+// Started with its standard output a pipe, as a build script would, the Launcher writes its
+// version there and ends at once.
+TEST(LauncherVersion, GoesToTheStandardOutputItWasGiven) {
+  SECURITY_ATTRIBUTES Inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE Read = nullptr;
+  HANDLE Write = nullptr;
+  ASSERT_TRUE(CreatePipe(&Read, &Write, &Inherited, 0));
+  SetHandleInformation(Read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA Startup{};
+  Startup.cb = sizeof(Startup);
+  Startup.dwFlags = STARTF_USESTDHANDLES;
+  Startup.hStdOutput = Write;
+  Startup.hStdError = Write;
+  Startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION Process{};
+  std::string CommandLine = "\"" + WindowsPath(LAUNCHER_PROGRAM) + "\" --version";
+  ASSERT_TRUE(CreateProcessA(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &Startup, &Process));
+  CloseHandle(Write);
+  std::string Output;
+  char Buffer[256];
+  DWORD Count = 0;
+  while (ReadFile(Read, Buffer, sizeof(Buffer), &Count, nullptr) && Count > 0) {
+    Output.append(Buffer, Count);
+  }
+  CloseHandle(Read);
+  ASSERT_EQ(WaitForSingleObject(Process.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD ExitCode = 1;
+  GetExitCodeProcess(Process.hProcess, &ExitCode);
+  CloseHandle(Process.hThread);
+  CloseHandle(Process.hProcess);
+  EXPECT_EQ(ExitCode, 0u);
+  EXPECT_EQ(Output, std::string("Launcher ") + PROJECT_VERSION + "\r\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(, DiscProgramTest,
                          ::testing::Values(TDiscProgram{LAUNCHER_PROGRAM, "Launcher", "Disc menu"},
                                            TDiscProgram{INDEX_OPENER_PROGRAM, "indexopener",

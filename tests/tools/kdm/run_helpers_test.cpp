@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "scripts/kdm_runner.h"
@@ -15,6 +16,11 @@ namespace fs = std::filesystem;
 
 void WriteFile(const fs::path& Path, const std::string& Text) {
   std::ofstream(Path, std::ios::binary) << Text;
+}
+
+std::string WindowsSeparators(std::string Path) {
+  std::replace(Path.begin(), Path.end(), '/', '\\');
+  return Path;
 }
 
 std::string ReadFile(const fs::path& Path) {
@@ -96,6 +102,83 @@ TEST(KdmRunStart, AScriptThatCannotBeReadIsReportedAndNothingRuns) {
       "{\"t\":0,\"ev\":\"title\",\"text\":\" \"}\n"
       "{\"t\":100,\"ev\":\"report\",\"text\":\"Cannot open file \\\"D:\\\\launcher.kdm\\\"\"}\n"
       "{\"t\":500,\"ev\":\"end\",\"reason\":\"until\"}\n");
+}
+
+TEST(KdmRunStart, AnArgumentThatNamesNoScriptIsRefusedSayingHowTheLauncherReadsIt) {
+  TScratchFolder Disc;
+  fs::create_directories(Disc.Path() / "Menu");
+  WriteFile(Disc.Path() / "launcher.kdm", "[Start]\r\n");
+  WriteFile(Disc.Path() / "Menu" / "menu.kdm", "[Start]\r\n");
+  const std::string Drive = "D=" + Disc.Path().string();
+  struct TCase {
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Said;  // in the message on standard error
+  };
+  const std::vector<TCase> Cases = {
+      // The disc's folder named once in --drive and again in the argument.
+      {{"--drive", Drive, "disc/launcher.kdm"},
+       {"no script D:\\disc\\launcher.kdm", "relative to the launcher's folder, D:\\ (see --exe)",
+        (Disc.Path() / "disc" / "launcher.kdm").string() + ", which does not exist"}},
+      // A host path is a path below the launcher's folder too.
+      {{"--drive", Drive, (Disc.Path() / "launcher.kdm").string()},
+       {"no script D:" + WindowsSeparators((Disc.Path() / "launcher.kdm").string()),
+        "relative to the launcher's folder"}},
+      {{"--drive", Drive, "--exe", "D:\\Menu\\Start.exe", "launcher.kdm"},
+       {"no script D:\\Menu\\launcher.kdm", "relative to the launcher's folder, D:\\Menu\\"}},
+      {{"--drive", Drive, "Menu"}, {"no script D:\\Menu", "Menu, a folder"}},
+      {{"--drive", Drive, "E:\\menu.kdm"},
+       {"no script E:\\menu.kdm", "read as a Windows path\n", "drive E: is not mapped"}},
+      {{"--drive", Drive, "--drive", "E=", "E:\\menu.kdm"}, {"drive E: has no medium"}},
+  };
+  for (const TCase& Case : Cases) {
+    std::vector<std::string> Arguments = {"run"};
+    Arguments.insert(Arguments.end(), Case.Arguments.begin(), Case.Arguments.end());
+    const TKdmResult Result = RunKdm(Arguments);
+    EXPECT_EQ(Result.ExitCode, 2) << Case.Arguments.back();
+    EXPECT_EQ(Result.Out, "") << Case.Arguments.back();
+    for (const std::string& Said : Case.Said) {
+      EXPECT_NE(Result.Err.find(Said), std::string::npos) << Said << " in\n" << Result.Err;
+    }
+  }
+  // Named as the launcher sees the disc, each one runs.
+  for (const char* Argument :
+       {"launcher.kdm", "Menu\\menu.kdm", "menu/MENU.KDM", "D:\\launcher.kdm"}) {
+    EXPECT_EQ(RunKdm({"run", "--drive", Drive, "--until", "200", Argument}).ExitCode, 0)
+        << Argument;
+  }
+}
+
+TEST(KdmRunExitStatus, TellsACleanRunFromOneThatShowedAnErrorBoxOrAReport) {
+  TScratchFolder Disc;
+  WriteFile(Disc.Path() / "bad.bmp", "not a picture");
+  struct TCase {
+    const char* Script;
+    int Status;
+    std::vector<std::string> Options;
+  };
+  const std::vector<TCase> Cases = {
+      {"[Start]\r\nMESSAGE \"hello\"\r\nWARNING \"careful\"\r\n", 0, {}},
+      {"[Start]\r\nNEWWINDOW W\r\nNEWGRAPHC G,W\r\n", 1, {}},  // a script error's box
+      {"[Start]\r\nERROR \"no disc\"\r\n", 1, {}},             // an error box the script shows
+      {"[Start]\r\nNEWWINDOW W\r\nNEWGRAPHIC G,W\r\nG.LOADFRAME 1,\"bad.bmp\"\r\n", 1, {}},
+      {"[Start]\r\nBIG=2147483648\r\n", 1, {}},  // a top-level report
+      // The run ends while the first box waits: the second is in no transcript.
+      {"[Start]\r\nMESSAGE \"wait\"\r\nERROR \"late\"\r\n", 0, {"--answer", "OK@1000"}},
+  };
+  for (const TCase& Case : Cases) {
+    WriteFile(Disc.Path() / "launcher.kdm", Case.Script);
+    std::vector<std::string> Arguments = {"run", "--drive", "D=" + Disc.Path().string(), "--until",
+                                          "500"};
+    Arguments.insert(Arguments.end(), Case.Options.begin(), Case.Options.end());
+    const TKdmResult Result = RunKdm(Arguments);
+    EXPECT_EQ(Result.ExitCode, Case.Status) << Case.Script << Result.Out;
+  }
+}
+
+TEST(KdmVersion, IsTheProjectsVersion) {
+  const TKdmResult Result = RunKdm({"--version"});
+  EXPECT_EQ(Result.ExitCode, 0);
+  EXPECT_EQ(Result.Out, std::string("kdm ") + PROJECT_VERSION + "\n");
 }
 
 }  // namespace
