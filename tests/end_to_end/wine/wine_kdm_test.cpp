@@ -166,7 +166,10 @@ TEST(KdmExe, RunsEveryScriptCaseToTheLinuxTranscript) {
       Arguments.push_back(Line);
     }
     const TRun Linux = ExpectSameRun(Arguments);
-    EXPECT_EQ(Linux.ExitCode, 0) << Linux.Err;
+    // The status the case expects: its expected_exit, else a clean run's.
+    int ExpectedExit = 0;
+    std::ifstream(fs::path(SCRIPT_CASES_DIR) / Name / "expected_exit") >> ExpectedExit;
+    EXPECT_EQ(Linux.ExitCode, ExpectedExit) << Linux.Err;
     EXPECT_EQ(Linux.Out, ReadText(fs::path(SCRIPT_CASES_DIR) / Name / "expected.jsonl"));
   }
 }
