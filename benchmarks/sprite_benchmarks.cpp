@@ -1,5 +1,6 @@
-// Composing a menu-like 1920 x 1080 frame, against a memcpy of the bytes the frame must read
-// and write, and hit testing among 100 overlapping sprites.
+// Composing a menu-like 1920 x 1080 frame of 10 to 640 sprites, against a memcpy of the bytes
+// the frame must read and write (pixman composing the same scene: pixman_benchmarks.cpp), and
+// hit testing among 100 overlapping sprites.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,8 +16,18 @@
 #include "sprites/sprite_view.h"
 #include "sprites/sprite_view_host.h"
 
+#include "menu_scene.h"
+
 namespace {
 
+using launcher::benchmarks::MakeMenuScene;
+using launcher::benchmarks::Pattern;
+using launcher::benchmarks::SceneHeight;
+using launcher::benchmarks::SceneWidth;
+using launcher::benchmarks::TMenuScene;
+using launcher::benchmarks::TSceneChild;
+using launcher::benchmarks::TSceneItem;
+using launcher::benchmarks::TSceneItemKind;
 using launcher::pictures::TBitmap;
 using launcher::pictures::TPixel;
 using launcher::pictures::TRect;
@@ -41,99 +52,70 @@ class TBenchmarkHost : public launcher::sprites::TSpriteViewHost {
   launcher::backends::headless::THeadlessApplication FApplication;
 };
 
-// A picture with some structure, so that no operation meets only one colour.
-TBitmap Pattern(std::int64_t Width, std::int64_t Height, TPixel Seed) {
-  TBitmap Result(Width, Height);
-  for (std::int64_t Y = 0; Y < Height; ++Y)
-    for (std::int64_t X = 0; X < Width; ++X)
-      Result.SetPixel(
-          X, Y, static_cast<TPixel>((Seed * 2654435761u) ^ (X * 7919 + Y * 104729)) & 0xFFFFFF);
-  return Result;
-}
-
-// White inside a circle, black outside.
-TBitmap Disc(std::int64_t Size) {
-  TBitmap Result(Size, Size, launcher::pictures::BlackPixel);
-  const std::int64_t R = Size / 2;
-  for (std::int64_t Y = 0; Y < Size; ++Y)
-    for (std::int64_t X = 0; X < Size; ++X)
-      if ((X - R) * (X - R) + (Y - R) * (Y - R) < R * R)
-        Result.SetPixel(X, Y, launcher::pictures::WhitePixel);
-  return Result;
-}
-
-// The menu: a full-screen picture, then 40 sprites of 200 x 200 pixels, plain, masked, keyed,
-// stretched and parents with two children, in turn. Returns the bytes the frame must read and
-// write: the target once and every visible source pixel once.
-std::int64_t BuildMenu(TSpriteView& View) {
-  constexpr std::int64_t Width = 1920, Height = 1080, Side = 200;
-  View.SetSize(Width, Height);
-  std::int64_t SourcePixels = 0;
-  TSprite& Background = View.NewSprite();
-  Background.LoadFrame(0, Pattern(Width, Height, 1));
-  SourcePixels += Width * Height;
-  for (int I = 0; I < 40; ++I) {
+// The menu scene as sprites of View.
+void BuildMenu(TSpriteView& View, const TMenuScene& Scene) {
+  View.SetSize(SceneWidth, SceneHeight);
+  View.NewSprite().LoadFrame(0, Scene.Background);
+  for (const TSceneItem& Item : Scene.Items) {
     TSprite& Sprite = View.NewSprite();
-    Sprite.SetLeft(20 + (I % 8) * 235);
-    Sprite.SetTop(20 + (I / 8) * 210);
-    switch (I % 5) {
-      case 0:  // plain
-        Sprite.LoadFrame(0, Pattern(Side, Side, static_cast<TPixel>(I)));
-        SourcePixels += Side * Side;
+    Sprite.SetLeft(Item.Left);
+    Sprite.SetTop(Item.Top);
+    Sprite.LoadFrame(0, Item.Picture);
+    switch (Item.Kind) {
+      case TSceneItemKind::Plain:
         break;
-      case 1:  // masked: frame and mask
-        Sprite.LoadFrame(0, Pattern(Side, Side, static_cast<TPixel>(I)));
-        Sprite.LoadMask(0, Disc(Side));
-        SourcePixels += 2 * Side * Side;
+      case TSceneItemKind::Masked:
+        Sprite.LoadMask(0, Item.Mask);
         break;
-      case 2: {  // keyed
-        TBitmap Picture = Pattern(Side, Side, static_cast<TPixel>(I));
-        Picture.Fill(TRect{0, 100, 200, 200}, 0xFF00FF);
-        Sprite.LoadFrame(0, Picture);
+      case TSceneItemKind::Keyed:
         Sprite.SetTransparent(true);
-        SourcePixels += Side * Side;
         break;
-      }
-      case 3:  // stretched from half the size
-        Sprite.LoadFrame(0, Pattern(Side / 2, Side / 2, static_cast<TPixel>(I)));
-        Sprite.SetWidth(Side);
-        Sprite.SetHeight(Side);
+      case TSceneItemKind::Stretched:
+        Sprite.SetWidth(Item.Width);
+        Sprite.SetHeight(Item.Height);
         Sprite.SetStretch(true);
-        SourcePixels += Side * Side;
         break;
-      case 4: {  // a parent with two children
-        Sprite.LoadFrame(0, Pattern(Side, Side, static_cast<TPixel>(I)));
-        for (int C = 0; C < 2; ++C) {
+      case TSceneItemKind::Parent:
+        for (const TSceneChild& Each : Item.Children) {
           TSprite& Child = Sprite.NewChild();
-          Child.LoadFrame(0, Pattern(80, 80, static_cast<TPixel>(I * 3 + C)));
-          Child.SetLeft(20 + C * 90);
-          Child.SetTop(60);
+          Child.LoadFrame(0, Each.Picture);
+          Child.SetLeft(Each.Left);
+          Child.SetTop(Each.Top);
         }
-        SourcePixels += Side * Side + 2 * 80 * 80;
         break;
-      }
     }
   }
-  return 4 * (Width * Height + SourcePixels);
 }
+
+}  // namespace
+
+TBitmap launcher::benchmarks::ComposeWithSprites(int SpriteCount) {
+  TBenchmarkHost Host;
+  TSpriteView View(Host);
+  BuildMenu(View, MakeMenuScene(SpriteCount));
+  View.RenderFrame();
+  return View.Buffer();
+}
+
+namespace {
 
 void BM_ComposeMenuFrame(benchmark::State& State) {
   TBenchmarkHost Host;
   TSpriteView View(Host);
-  const std::int64_t Bytes = BuildMenu(View);
+  const TMenuScene Scene = MakeMenuScene(static_cast<int>(State.range(0)));
+  BuildMenu(View, Scene);
+  const std::int64_t Bytes = Scene.Bytes;
   for (auto _ : State) {
     View.RenderFrame();
     benchmark::DoNotOptimize(View.Buffer().Pixels().data());
   }
   State.counters["bytes"] = static_cast<double>(Bytes);
 }
-BENCHMARK(BM_ComposeMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComposeMenuFrame)->Arg(10)->Arg(40)->Arg(160)->Arg(640)->Unit(benchmark::kMillisecond);
 
 // The yardstick: one memcpy of the bytes the frame must read and write.
 void BM_MemcpyFrameBytes(benchmark::State& State) {
-  TBenchmarkHost Host;
-  TSpriteView View(Host);
-  const std::size_t Bytes = static_cast<std::size_t>(BuildMenu(View));
+  const auto Bytes = static_cast<std::size_t>(MakeMenuScene(40).Bytes);
   std::vector<std::uint8_t> From(Bytes, 1), To(Bytes, 0);
   for (auto _ : State) {
     std::memcpy(To.data(), From.data(), Bytes);
