@@ -1,6 +1,7 @@
 #include "pictures/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pictures/picture_limits.h"
 
@@ -23,8 +24,8 @@ void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
   }
   if (Width == FWidth && Height == FHeight) return;
   CheckBitmapSize(Width, Height);
-  std::vector<TPixel, TBudgetedAllocator<TPixel>> Resized(static_cast<std::size_t>(Width * Height),
-                                                          Fill);
+  std::vector<TPixel, TPixelAllocator<TPixel>> Resized(static_cast<std::size_t>(Width * Height),
+                                                       Fill);
   const std::int64_t KeptWidth = std::min(Width, FWidth);
   const std::int64_t KeptHeight = std::min(Height, FHeight);
   for (std::int64_t Y = 0; KeptWidth > 0 && Y < KeptHeight; ++Y) {
@@ -36,13 +37,37 @@ void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
   FHeight = Height;
 }
 
+namespace {
+
+// Count pixels of Value from To on: a memset where every byte of Value is the same (black), else
+// stores of 16 bytes at a time, which the compiler leaves alone rather than splitting into a
+// slower loop.
+void FillPixels(TPixel* To, std::size_t Count, TPixel Value) {
+  if ((Value & 0xFF) * 0x01010101u == Value) {
+    std::memset(To, static_cast<int>(Value & 0xFF), Count * sizeof(TPixel));
+    return;
+  }
+  using TFour = TPixel __attribute__((vector_size(16)));
+  const TFour Four = {Value, Value, Value, Value};
+  std::size_t I = 0;
+  for (; I < Count && reinterpret_cast<std::uintptr_t>(To + I) % sizeof(TFour) != 0; ++I)
+    To[I] = Value;
+  for (; I + 4 <= Count; I += 4) std::memcpy(To + I, &Four, sizeof Four);
+  for (; I < Count; ++I) To[I] = Value;
+}
+
+}  // namespace
+
 void TBitmap::Fill(const TRect& Rect, TPixel Value) {
   const TRect Area = Intersect(Rect, Bounds());
   if (Area.Empty()) return;
-  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
-    TPixel* Line = Row(Y);
-    std::fill(Line + Area.Left, Line + Area.Right, Value);
+  if (Area.Width() == FWidth) {
+    // Whole rows lie one after the other: one run.
+    FillPixels(Row(Area.Top), static_cast<std::size_t>(Area.Width() * Area.Height()), Value);
+    return;
   }
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y)
+    FillPixels(Row(Y) + Area.Left, static_cast<std::size_t>(Area.Width()), Value);
 }
 
 }  // namespace launcher::pictures

@@ -6,13 +6,15 @@
 
 #include "pictures/colour.h"
 #include "pictures/geometry.h"
-#include "pictures/pixel_budget.h"
+#include "pictures/pixel_allocator.h"
 
 namespace launcher::pictures {
 
 // A picture in memory: Width x Height pixels of 0x00RRGGBB, rows top to bottom. Every bitmap of
 // the system (decoded pictures, sprite strips, the view's buffer, work images) is one of these,
-// so painting it on a 32-bit surface is a straight copy.
+// so painting it on a 32-bit surface is a straight copy. The rows lie one after the other with no
+// gap (Pixels() and the window systems' images rely on it), from an address aligned to a cache
+// line or, for large bitmaps, to a page (pixel_allocator.h).
 //
 // Sizes are checked against the limits of picture_limits.h before any memory is taken, and
 // the pixels of all bitmaps together against the budget of pixel_budget.h.
@@ -57,7 +59,7 @@ class TBitmap {
 
   std::int64_t FWidth = 0;
   std::int64_t FHeight = 0;
-  std::vector<TPixel, TBudgetedAllocator<TPixel>> FPixels;
+  std::vector<TPixel, TPixelAllocator<TPixel>> FPixels;
 };
 
 }  // namespace launcher::pictures

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "pictures/pixel_budget.h"
+
+namespace launcher::pictures {
+
+// The allocator of a bitmap's pixels: counted against the pixel budget, and aligned so that the
+// row copies of composing run on whole cache lines. A large bitmap starts on a page boundary:
+// two same-sized bitmaps then sit at the same offset modulo 4096, and copying rows between them
+// never meets the false store-to-load dependencies of 4K aliasing (a view buffer 16 bytes past
+// its full-screen background took twice as long to compose).
+template <typename T>
+class TPixelAllocator {
+ public:
+  using value_type = T;
+
+  static constexpr std::size_t LineAlignment = 64;
+  static constexpr std::size_t PageAlignment = 4096;
+  static constexpr std::size_t PageAlignedFrom = 64 * 1024;  // bytes; below it a page is waste
+
+  TPixelAllocator() = default;
+  template <typename U>
+  explicit TPixelAllocator(const TPixelAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t Count) {
+    const std::size_t Bytes = Count * sizeof(T);
+    support::TBudget<TPixelBudgetKind>::Reserve(static_cast<std::int64_t>(Bytes));
+    try {
+      return static_cast<T*>(::operator new(Bytes, Alignment(Bytes)));
+    } catch (...) {
+      support::TBudget<TPixelBudgetKind>::Return(static_cast<std::int64_t>(Bytes));
+      throw;
+    }
+  }
+  void deallocate(T* Pointer, std::size_t Count) noexcept {
+    const std::size_t Bytes = Count * sizeof(T);
+    ::operator delete(Pointer, Bytes, Alignment(Bytes));
+    support::TBudget<TPixelBudgetKind>::Return(static_cast<std::int64_t>(Bytes));
+  }
+
+  friend bool operator==(const TPixelAllocator&, const TPixelAllocator&) { return true; }
+
+ private:
+  static std::align_val_t Alignment(std::size_t Bytes) {
+    return std::align_val_t{Bytes >= PageAlignedFrom ? PageAlignment : LineAlignment};
+  }
+};
+
+}  // namespace launcher::pictures
