@@ -186,6 +186,12 @@ class TSprite {
   std::vector<std::unique_ptr<TSprite>>& SiblingList() const;
 
   // Compositing (sprite_compositing.cpp).
+  // Draw once the animation has been advanced.
+  void DrawAdvanced(const TDrawTarget& Target);
+  // Whether drawing the sprite as it stands sets every pixel of Target's clip without reading
+  // what lay below, so that a fill under it would be overwritten whole.
+  bool CoversOpaquely(const TDrawTarget& Target) const;
+  bool FrameSizeLeavesGaps() const;
   void DrawChildren(const TDrawTarget& Target);
   void AdvanceHiddenSubtree();
   void DrawPlain(const TDrawTarget& Target, const pictures::TRect& Visible);

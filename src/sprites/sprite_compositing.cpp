@@ -21,6 +21,10 @@ using pictures::TRect;
 
 void TSprite::Draw(const TDrawTarget& Target) {
   AdvanceAnimation(FView.FFrameTime);
+  DrawAdvanced(Target);
+}
+
+void TSprite::DrawAdvanced(const TDrawTarget& Target) {
   if (!FVisible) return;
   if (FParent == nullptr && Page != FView.FPageToShow) return;
 
@@ -94,6 +98,35 @@ TPlacement Place(const TSprite& Sprite, const TDrawTarget& Target) {
 
 }  // namespace
 
+// Whether the frame-sized area, where a composed sprite's frame goes, leaves part of its
+// rectangle uncovered.
+bool TSprite::FrameSizeLeavesGaps() const {
+  return FFrameWidth < FWidth || FFrameHeight < FHeight || FScrollX > 0 || FScrollY > 0 ||
+         std::int64_t{FScrollX} + FFrameWidth < FWidth ||
+         std::int64_t{FScrollY} + FFrameHeight < FHeight;
+}
+
+// Follows the choice of method in DrawAdvanced: the plain and the composed methods with a frame
+// are opaque over what their frame (or a composed sprite's white) covers.
+bool TSprite::CoversOpaquely(const TDrawTarget& Target) const {
+  if (!FVisible) return false;
+  if (FParent == nullptr && Page != FView.FPageToShow) return false;
+  const bool HasFrame = 0 <= FCurrentFrame && FCurrentFrame < FFrameCount;
+  const std::int32_t Mask = SingleMask ? 0 : FCurrentFrame;
+  if (FTransparent || (0 <= Mask && Mask < FMaskCount) || !HasFrame) return false;
+  const TRect Area = Intersect(Target.Clip, Target.Image.Bounds());
+  const auto Covers = [&Area](const TRect& Rect) { return Intersect(Rect, Area) == Area; };
+  const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
+  (void)Cell;
+  (void)Frame;
+  if (!Covers(TRect::FromSize(X, Y, FWidth, FHeight))) return false;
+  const bool Scrolled = FScrollX != 0 || FScrollY != 0;
+  if (FChildren.empty() && !Scrolled)  // plain
+    return FStretch || Covers(TRect::FromSize(X, Y, std::min(FFrameWidth, FWidth),
+                                              std::min(FFrameHeight, FHeight)));
+  return !FrameSizeLeavesGaps() || Covers(FrameRect);  // composed
+}
+
 // The frame cell straight into the target: scaled to the whole rectangle with Stretch, else
 // the part of the cell that fits the rectangle, at its top-left corner.
 void TSprite::DrawPlain(const TDrawTarget& Target, const TRect& Visible) {
@@ -115,10 +148,10 @@ void TSprite::DrawPlain(const TDrawTarget& Target, const TRect& Visible) {
 // what lay below (a fresh work image), which only shows where a stretched frame is scrolled.
 void TSprite::DrawComposed(const TDrawTarget& Target, const TRect& Visible, bool HasFrame) {
   const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
-  const bool FrameSizeLeavesGaps = FFrameWidth < FWidth || FFrameHeight < FHeight || FScrollX > 0 ||
-                                   FScrollY > 0 || std::int64_t{FScrollX} + FFrameWidth < FWidth ||
-                                   std::int64_t{FScrollY} + FFrameHeight < FHeight;
-  if (!FrameSizeLeavesGaps) Target.Image.Fill(Visible, pictures::WhitePixel);
+  // The white is left out where the frame covers it anyway.
+  const bool FrameCoversVisible = HasFrame && Intersect(FrameRect, Visible) == Visible;
+  if (!FrameSizeLeavesGaps() && !FrameCoversVisible)
+    Target.Image.Fill(Visible, pictures::WhitePixel);
   if (HasFrame)
     pictures::CopyRect(Target.Image, FrameRect, *Frame, Cell, TRasterOp::Copy, Visible);
   else if (FColor != pictures::clNone)

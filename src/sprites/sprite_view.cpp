@@ -190,18 +190,32 @@ void TSpriteView::RenderFrame() {
       Gliding = Gliding || Each.Gliding() || Each.ScrollGliding();
     });
 
-  if (FColor != pictures::clNone) FBuffer.Fill(pictures::ColourToPixel(FColor));
-
   const TDrawTarget Target{FBuffer, {-Area.Left, -Area.Top}, FBuffer.Bounds()};
   // The first sprite of each z-order from 0 up, until one is missing.
+  std::vector<TSprite*> Shown;
   std::int32_t Z = 0;
   for (TSprite* Sprite : TSprite::SortedByZOrder(FSprites, SpriteCount())) {
     if (Sprite->FZOrder != Z) {
       if (Sprite->FZOrder < Z) continue;  // a second sprite of the same z-order
       break;
     }
-    Sprite->Draw(Target);
+    Shown.push_back(Sprite);
     ++Z;
+  }
+
+  // The view's colour is left out under a first sprite that covers the whole buffer opaquely
+  // (a full-screen picture), which is known once its animation has stepped.
+  bool Covered = false;
+  if (!Shown.empty()) {
+    Shown.front()->AdvanceAnimation(FFrameTime);
+    Covered = Shown.front()->CoversOpaquely(Target);
+  }
+  if (FColor != pictures::clNone && !Covered) FBuffer.Fill(pictures::ColourToPixel(FColor));
+  for (std::size_t I = 0; I < Shown.size(); ++I) {
+    if (I == 0)
+      Shown[I]->DrawAdvanced(Target);
+    else
+      Shown[I]->Draw(Target);
   }
 
   DrawSelection();
