@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace launcher::pictures {
@@ -149,6 +150,27 @@ void CopyMasked(TBitmap& Destination, const TRect& DestinationRect, const TBitma
     const TPixel* Selector = MaskRows.Row(Y);
     for (std::size_t I = 0; I < Count; ++I)
       To[I] = (To[I] & ~Selector[I]) | (From[I] & Selector[I]);
+  }
+}
+
+void CopyMasked(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+                const TRect& SourceRect, const TMaskRuns& Mask, const TRect& Clip) {
+  if (Mask.Width() != DestinationRect.Width() || Mask.Height() != DestinationRect.Height()) return;
+  const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
+  if (Area.Empty()) return;
+  TSourceRows SourceRows(Source, SourceRect, DestinationRect, Area);
+  for (std::int64_t Y = Area.Top; Y < Area.Bottom; ++Y) {
+    const std::span<const std::int32_t> Runs = Mask.Row(Y - DestinationRect.Top);
+    if (Runs.empty()) continue;
+    TPixel* To = Destination.Row(Y);
+    const TPixel* From = SourceRows.Row(Y);  // from column Area.Left on
+    for (std::size_t I = 0; I < Runs.size(); I += 2) {
+      const std::int64_t Start = std::max(DestinationRect.Left + Runs[I], Area.Left);
+      const std::int64_t End = std::min(DestinationRect.Left + Runs[I + 1], Area.Right);
+      if (Start < End)
+        std::memmove(To + Start, From + (Start - Area.Left),
+                     static_cast<std::size_t>(End - Start) * sizeof(TPixel));
+    }
   }
 }
 

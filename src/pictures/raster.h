@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/bitmap.h"
+#include "pictures/mask_runs.h"
 
 namespace launcher::pictures {
 
@@ -35,5 +36,10 @@ void CopyKeyed(TBitmap& Destination, const TRect& DestinationRect, const TBitmap
 void CopyMasked(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
                 const TRect& SourceRect, const TBitmap& Mask, const TRect& MaskRect,
                 const TRect& Clip);
+
+// CopyMasked through the compact form of a black-and-white mask that is not scaled: the mask's
+// size is DestinationRect's, and the same pixels result as from the mask's bitmap.
+void CopyMasked(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
+                const TRect& SourceRect, const TMaskRuns& Mask, const TRect& Clip);
 
 }  // namespace launcher::pictures

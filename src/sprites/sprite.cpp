@@ -277,6 +277,7 @@ void TSprite::SetFrameCount(std::int32_t Value) {
 void TSprite::SetMaskCount(std::int32_t Value) {
   if (Value == FMaskCount) return;
   ResizeCells(FMasks, FMaskCount, Value);
+  if (FMaskRuns.size() > FMasks.size()) FMaskRuns.resize(FMasks.size());
   Redraw();
 }
 
@@ -372,6 +373,10 @@ void TSprite::LoadCell(TCellKind Kind, std::int32_t Index, TBitmap Picture) {
   if (!Content.Empty()) {
     if (Cells.size() <= At) Cells.resize(At + 1);
     Cells[At] = std::move(Content);
+    if (Kind == TCellKind::Mask) {
+      if (FMaskRuns.size() <= At) FMaskRuns.resize(At + 1);
+      FMaskRuns[At] = pictures::TMaskRuns::Of(Cells[At]);
+    }
   }
   if (Kind != TCellKind::HotSpot) Redraw();
 }

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pictures/bitmap.h"
 #include "pictures/colour.h"
+#include "pictures/mask_runs.h"
 #include "sprites/animation.h"
 #include "sprites/view_input.h"
 
@@ -253,6 +255,9 @@ class TSprite {
 
   TCellList FFrames;
   TCellList FMasks;
+  // The compact form of each black-and-white mask cell, made when the cell is loaded; empty
+  // for a grey one and for a cell not loaded (a black mask).
+  std::vector<std::optional<pictures::TMaskRuns>> FMaskRuns;
   TCellList FHotSpots;
 };
 

@@ -180,8 +180,20 @@ void TSprite::DrawMasked(const TDrawTarget& Target, const TRect& Visible, std::i
   const auto [X, Y, FrameRect, Cell, Frame] = Place(*this, Target);
   const TBitmap& MaskCell = this->Cell(TCellKind::Mask, Mask);
   const bool HasChildren = !FChildren.empty();
+  // The compact form of a black-and-white mask serves where the mask is not scaled.
+  const auto At = static_cast<std::size_t>(Mask);
+  const pictures::TMaskRuns* Runs = At < FMaskRuns.size() && FMaskRuns[At].has_value() &&
+                                            FMaskRuns[At]->Width() == MaskCell.Width() &&
+                                            FMaskRuns[At]->Height() == MaskCell.Height() &&
+                                            FrameRect.Width() == Cell.Width() &&
+                                            FrameRect.Height() == Cell.Height()
+                                        ? &*FMaskRuns[At]
+                                        : nullptr;
   if (!HasChildren) {
-    if (HasFrame)
+    if (!HasFrame) return;
+    if (Runs != nullptr)
+      pictures::CopyMasked(Target.Image, FrameRect, *Frame, Cell, *Runs, Visible);
+    else
       pictures::CopyMasked(Target.Image, FrameRect, *Frame, Cell, MaskCell, Cell, Visible);
     return;
   }
@@ -200,7 +212,11 @@ void TSprite::DrawMasked(const TDrawTarget& Target, const TRect& Visible, std::i
     pictures::CopyRect(Picture, Picture.Bounds(), Target.Image, Area, TRasterOp::Copy,
                        Picture.Bounds());
   DrawChildren(TDrawTarget{Picture, {X - Area.Left, Y - Area.Top}, Picture.Bounds()});
-  pictures::CopyMasked(Target.Image, FrameRect, Picture, FrameRectInPicture, MaskCell, Cell, Area);
+  if (Runs != nullptr)
+    pictures::CopyMasked(Target.Image, FrameRect, Picture, FrameRectInPicture, *Runs, Area);
+  else
+    pictures::CopyMasked(Target.Image, FrameRect, Picture, FrameRectInPicture, MaskCell, Cell,
+                         Area);
 }
 
 }  // namespace launcher::sprites
