@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pictures/four_pixels.h"
 #include "pictures/picture_limits.h"
 
 namespace launcher::pictures {
@@ -40,19 +41,17 @@ void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
 namespace {
 
 // Count pixels of Value from To on: a memset where every byte of Value is the same (black), else
-// stores of 16 bytes at a time, which the compiler leaves alone rather than splitting into a
-// slower loop.
+// aligned stores of 16 bytes at a time.
 void FillPixels(TPixel* To, std::size_t Count, TPixel Value) {
   if ((Value & 0xFF) * 0x01010101u == Value) {
     std::memset(To, static_cast<int>(Value & 0xFF), Count * sizeof(TPixel));
     return;
   }
-  using TFour = TPixel __attribute__((vector_size(16)));
-  const TFour Four = {Value, Value, Value, Value};
+  const TFourPixels Four = {Value, Value, Value, Value};
   std::size_t I = 0;
-  for (; I < Count && reinterpret_cast<std::uintptr_t>(To + I) % sizeof(TFour) != 0; ++I)
+  for (; I < Count && reinterpret_cast<std::uintptr_t>(To + I) % sizeof(TFourPixels) != 0; ++I)
     To[I] = Value;
-  for (; I + 4 <= Count; I += 4) std::memcpy(To + I, &Four, sizeof Four);
+  for (; I + 4 <= Count; I += 4) StoreFour(To + I, Four);
   for (; I < Count; ++I) To[I] = Value;
 }
 

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "pictures/four_pixels.h"
+
 namespace launcher::pictures {
 
 namespace {
@@ -130,7 +132,16 @@ void CopyKeyed(TBitmap& Destination, const TRect& DestinationRect, const TBitmap
                const TRect& SourceRect, TPixel Key, const TRect& Clip) {
   ForEachCopiedRow(Destination, DestinationRect, Source, SourceRect, Clip,
                    [Key](TPixel* To, const TPixel* From, std::size_t Count) {
-                     for (std::size_t I = 0; I < Count; ++I)
+                     // Four at a time, each pixel stored (the key's as it was): a select in
+                     // place of a branch per pixel.
+                     const TFourPixels Keys = {Key, Key, Key, Key};
+                     std::size_t I = 0;
+                     for (; I + 4 <= Count; I += 4) {
+                       const TFourPixels Picture = LoadFour(From + I);
+                       const auto Shown = reinterpret_cast<TFourPixels>(Picture != Keys);
+                       StoreFour(To + I, (Picture & Shown) | (LoadFour(To + I) & ~Shown));
+                     }
+                     for (; I < Count; ++I)
                        if (From[I] != Key) To[I] = From[I];
                    });
 }
