@@ -1,6 +1,7 @@
 #include "pictures/raster.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,54 @@ TEST(Raster, KeyedMaskedAndInvertedCopies) {
   TBitmap Inverted = Row({0x000000, 0x123456});
   InvertRect(Inverted, TRect{1, 0, 5, 1});
   EXPECT_EQ(PixelsOf(Inverted), (std::vector<TPixel>{0x000000, 0xEDCBA9}));  // top byte stays 0
+}
+
+// Fills run as one span over whole rows, as memset for black and as aligned four-pixel stores
+// otherwise, with a single-pixel head and tail: every start and width around those edges.
+TEST(Raster, FillSetsExactlyTheRectangle) {
+  for (const TPixel Value : {BlackPixel, WhitePixel, TPixel{0x123456}})
+    for (const TRect Rect : {TRect{0, 0, 13, 3}, TRect{-5, 1, 40, 2}, TRect{1, 0, 2, 3},
+                             TRect{3, 0, 12, 3}, TRect{2, 2, 11, 9}, TRect{5, 1, 5, 2}}) {
+      TBitmap Bitmap(13, 3, 0x333333);
+      Bitmap.Fill(Rect, Value);
+      for (std::int64_t Y = 0; Y < 3; ++Y)
+        for (std::int64_t X = 0; X < 13; ++X)
+          ASSERT_EQ(Bitmap.Pixel(X, Y),
+                    Intersect(Rect, Bitmap.Bounds()).Contains(X, Y) ? Value : TPixel{0x333333})
+              << Rect.Left << "," << Rect.Top << "," << Rect.Right << "," << Rect.Bottom << " at "
+              << X << "," << Y;
+    }
+}
+
+TEST(Raster, BlackAndWhiteMasksAloneHaveACompactForm) {
+  EXPECT_FALSE(TMaskRuns::Of(Row({0xFFFFFF, 0x808080})).has_value());
+  EXPECT_FALSE(TMaskRuns::Of(Row({0xFEFFFF})).has_value());
+  const std::optional<TMaskRuns> Runs =
+      TMaskRuns::Of(Row({0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000}));
+  ASSERT_TRUE(Runs.has_value());
+  EXPECT_EQ(std::vector<std::int32_t>(Runs->Row(0).begin(), Runs->Row(0).end()),
+            (std::vector<std::int32_t>{0, 1, 2, 4}));
+}
+
+// Through its runs, a black-and-white mask gives the pixels of the same mask as a bitmap, placed
+// anywhere, clipped anywhere and over a scaled source.
+TEST(Raster, CompactMaskCopiesAsTheBitmapMask) {
+  TBitmap Mask(7, 5, BlackPixel), Source(7, 5), Half(4, 3);
+  for (std::int64_t Y = 0; Y < 5; ++Y)
+    for (std::int64_t X = 0; X < 7; ++X) {
+      if ((X * 3 + Y * 5) % 4 != 0) Mask.SetPixel(X, Y, WhitePixel);
+      Source.SetPixel(X, Y, static_cast<TPixel>(0x010203 * (X + 7 * Y + 1)));
+      Half.SetPixel(X / 2, Y / 2, static_cast<TPixel>(0x0A0B0C * (X + Y + 1)));
+    }
+  const TMaskRuns Runs = *TMaskRuns::Of(Mask);
+  for (const TBitmap* From : {&Source, &Half})
+    for (const TRect To : {TRect{0, 0, 7, 5}, TRect{-3, -2, 4, 3}, TRect{6, 4, 13, 9}})
+      for (const TRect Clip : {TRect{0, 0, 9, 7}, TRect{1, 1, 5, 4}}) {
+        TBitmap Expected(9, 7, 0x333333), Actual(9, 7, 0x333333);
+        CopyMasked(Expected, To, *From, From->Bounds(), Mask, Mask.Bounds(), Clip);
+        CopyMasked(Actual, To, *From, From->Bounds(), Runs, Clip);
+        EXPECT_EQ(PixelsOf(Actual), PixelsOf(Expected)) << To.Left << "," << To.Top;
+      }
 }
 
 }  // namespace

@@ -219,13 +219,16 @@ TEST_F(CompositingTest, HugeSpritesCostOnlyTheirVisiblePart) {
 
 // A random scene: sprites with random pictures, masks (grey included), keys, sizes, scroll
 // offsets and children, some of them far outside the view.
+// With PureMasks, the masks are black and white only (their compact form), and the first sprite
+// is often large enough to cover the whole view (the view's colour left out under it).
 class TSceneMaker {
  public:
-  explicit TSceneMaker(unsigned Seed) : FRandom(Seed) {}
+  explicit TSceneMaker(unsigned Seed, bool PureMasks = false)
+      : FRandom(Seed), FPureMasks(PureMasks) {}
 
   void Fill(TSpriteView& View) {
     const int Count = Between(1, 4);
-    for (int I = 0; I < Count; ++I) Shape(View.NewSprite(), 0);
+    for (int I = 0; I < Count; ++I) Shape(View.NewSprite(), 0, FPureMasks && I == 0);
     if (Between(0, 5) == 0) View.SetColor(pictures::clNone);
   }
 
@@ -243,24 +246,29 @@ class TSceneMaker {
     for (int Y = 0; Y < Height; ++Y)
       for (int X = 0; X < Width; ++X)
         Result.SetPixel(X, Y,
-                        AsMask ? (Between(0, 3) == 0 ? 0x808080u
-                                                     : (Between(0, 1) ? pictures::WhitePixel
-                                                                      : pictures::BlackPixel))
-                               : Colour());
+                        AsMask
+                            ? (!FPureMasks && Between(0, 3) == 0
+                                   ? 0x808080u
+                                   : (Between(0, 1) ? pictures::WhitePixel : pictures::BlackPixel))
+                            : Colour());
     return Result;
   }
 
-  void Shape(TSprite& Sprite, int Depth) {
-    const int FrameWidth = Between(1, 9), FrameHeight = Between(1, 9);
+  // A Large sprite is about the view's size (48 x 40) or more, near its top-left corner.
+  void Shape(TSprite& Sprite, int Depth, bool Large = false) {
+    const int FrameWidth = Large ? Between(40, 56) : Between(1, 9);
+    const int FrameHeight = Large ? Between(34, 48) : Between(1, 9);
     const int Frames = Between(0, 3);
     for (int F = 0; F < Frames; ++F) Sprite.LoadFrame(F, Picture(FrameWidth, FrameHeight, false));
-    const int Masks = Between(0, 2);
-    for (int M = 0; M < Masks; ++M) Sprite.LoadMask(M, Picture(Between(1, 9), Between(1, 9), true));
-    Sprite.SetLeft(Between(-20, 40));
-    Sprite.SetTop(Between(-20, 40));
+    const int Masks = Large ? Between(0, 1) * Between(0, 2) : Between(0, 2);
+    for (int M = 0; M < Masks; ++M)
+      Sprite.LoadMask(M, Large ? Picture(FrameWidth, FrameHeight, true)
+                               : Picture(Between(1, 9), Between(1, 9), true));
+    Sprite.SetLeft(Large ? Between(-6, 1) : Between(-20, 40));
+    Sprite.SetTop(Large ? Between(-6, 1) : Between(-20, 40));
     // Often the size the first picture gave, so that frame and rectangle sizes meet exactly.
-    if (Between(0, 2) != 0) Sprite.SetWidth(Between(-2, 30));
-    if (Between(0, 2) != 0) Sprite.SetHeight(Between(-2, 30));
+    if (Between(0, 2) != 0) Sprite.SetWidth(Large ? Between(44, 60) : Between(-2, 30));
+    if (Between(0, 2) != 0) Sprite.SetHeight(Large ? Between(38, 52) : Between(-2, 30));
     Sprite.SetScrollX(Between(0, 2) == 0 ? Between(-8, 8) : 0);
     Sprite.SetScrollY(Between(0, 2) == 0 ? Between(-8, 8) : 0);
     Sprite.SetStretch(Between(0, 2) == 0);
@@ -277,14 +285,15 @@ class TSceneMaker {
   }
 
   std::mt19937 FRandom;
+  bool FPureMasks;
 };
 
-TEST(CompositingEquivalenceTest, EveryMethodGivesTheStepByStepPixels) {
+void ExpectStepByStepPixels(bool PureMasks) {
   for (unsigned Seed = 1; Seed <= 2000; ++Seed) {
     TViewFixture Fixture(48, 40);
     TSpriteView& View = Fixture.View;
     View.SetColor(0x203040);
-    TSceneMaker(Seed).Fill(View);
+    TSceneMaker(Seed, PureMasks).Fill(View);
     View.RenderFrame();
     TBitmap Expected = View.Buffer();
     testing::TReferenceCompositor(View.PageToShow()).RenderFrame(View, Expected);
@@ -295,6 +304,16 @@ TEST(CompositingEquivalenceTest, EveryMethodGivesTheStepByStepPixels) {
         ASSERT_EQ(Actual.Pixel(X, Y), Expected.Pixel(X, Y))
             << "seed " << Seed << " pixel (" << X << ", " << Y << ")";
   }
+}
+
+TEST(CompositingEquivalenceTest, EveryMethodGivesTheStepByStepPixels) {
+  ExpectStepByStepPixels(false);
+}
+
+// The shortcuts: black-and-white masks through their runs, and fills left out under sprites
+// that cover them (or kept, where a mask, a key, a gap or a hidden sprite lets them show).
+TEST(CompositingEquivalenceTest, CompactMasksAndSkippedFillsGiveTheStepByStepPixels) {
+  ExpectStepByStepPixels(true);
 }
 
 }  // namespace
