@@ -100,8 +100,34 @@ void ForEachCopiedRow(TBitmap& Destination, const TRect& DestinationRect, const 
 
 }  // namespace
 
+namespace {
+
+// Whether a copy is of whole rows of Source onto whole rows of Destination, unscaled: then the
+// rows lie one after the other on both sides and the copy is a single run.
+bool CopiesWholeRows(const TBitmap& Destination, const TRect& DestinationRect,
+                     const TBitmap& Source, const TRect& SourceRect, const TRect& Area) {
+  return Area.Width() == Destination.Width() && Source.Width() == Destination.Width() &&
+         SourceRect.Width() == DestinationRect.Width() &&
+         SourceRect.Height() == DestinationRect.Height() &&
+         DestinationRect.Left - SourceRect.Left == 0 && SourceRect.Left == 0 &&
+         Area.Top - DestinationRect.Top + SourceRect.Top >= 0 &&
+         Area.Bottom - DestinationRect.Top + SourceRect.Top <= Source.Height();
+}
+
+}  // namespace
+
 void CopyRect(TBitmap& Destination, const TRect& DestinationRect, const TBitmap& Source,
               const TRect& SourceRect, TRasterOp Op, const TRect& Clip) {
+  if (Op == TRasterOp::Copy && !SourceRect.Empty()) {
+    const TRect Area = CopyArea(Destination, DestinationRect, SourceRect, Clip);
+    if (Area.Empty()) return;
+    if (CopiesWholeRows(Destination, DestinationRect, Source, SourceRect, Area)) {
+      const std::int64_t SourceTop = Area.Top - DestinationRect.Top + SourceRect.Top;
+      std::memmove(Destination.Row(Area.Top), Source.Row(SourceTop),
+                   static_cast<std::size_t>(Area.Width() * Area.Height()) * sizeof(TPixel));
+      return;
+    }
+  }
   ForEachCopiedRow(Destination, DestinationRect, Source, SourceRect, Clip,
                    [Op](TPixel* To, const TPixel* From, std::size_t Count) {
                      switch (Op) {
@@ -137,9 +163,11 @@ void CopyKeyed(TBitmap& Destination, const TRect& DestinationRect, const TBitmap
                      const TFourPixels Keys = {Key, Key, Key, Key};
                      std::size_t I = 0;
                      for (; I + 4 <= Count; I += 4) {
-                       const TFourPixels Picture = LoadFour(From + I);
+                       TFourPixels Picture, Below;
+                       LoadFour(Picture, From + I);
+                       LoadFour(Below, To + I);
                        const auto Shown = reinterpret_cast<TFourPixels>(Picture != Keys);
-                       StoreFour(To + I, (Picture & Shown) | (LoadFour(To + I) & ~Shown));
+                       StoreFour(To + I, (Picture & Shown) | (Below & ~Shown));
                      }
                      for (; I < Count; ++I)
                        if (From[I] != Key) To[I] = From[I];
