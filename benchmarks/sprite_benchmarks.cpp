@@ -126,6 +126,29 @@ void BM_MemcpyFrameBytes(benchmark::State& State) {
 }
 BENCHMARK(BM_MemcpyFrameBytes)->Unit(benchmark::kMillisecond);
 
+// A fill of a view-sized bitmap with white (not a byte pattern, so not a memset), against a
+// memset of the same bytes.
+void BM_FillViewWhite(benchmark::State& State) {
+  TBitmap View(SceneWidth, SceneHeight);
+  for (auto _ : State) {
+    View.Fill(launcher::pictures::WhitePixel);
+    benchmark::DoNotOptimize(View.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FillViewWhite)->Unit(benchmark::kMicrosecond);
+
+void BM_MemsetViewBytes(benchmark::State& State) {
+  TBitmap View(SceneWidth, SceneHeight);
+  TPixel* Bytes = View.Row(0);
+  for (auto _ : State) {
+    std::memset(Bytes, 0xFF, View.Pixels().size_bytes());
+    benchmark::DoNotOptimize(Bytes);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MemsetViewBytes)->Unit(benchmark::kMicrosecond);
+
 // 100 overlapping masked sprites with hotspot maps; the point lies under all of them, and only
 // the one at the back is hit.
 void BM_HitTestOverlapping(benchmark::State& State) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
+
 #include "pictures/four_pixels.h"
 #include "pictures/picture_limits.h"
 
@@ -40,6 +44,21 @@ void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
 
 namespace {
 
+#if defined(__x86_64__) || defined(__i386__)
+// From this size on memset stores past the caches, as a fill larger than them evicts what they
+// hold and gains nothing by going through them.
+constexpr std::size_t StreamedFillBytes = std::size_t{4} * 1024 * 1024;
+
+__attribute__((target("sse2"))) void StreamPixels(TPixel* To, std::size_t Count, TPixel Value) {
+  std::size_t I = 0;
+  for (; I < Count && reinterpret_cast<std::uintptr_t>(To + I) % 16 != 0; ++I) To[I] = Value;
+  const __m128i Four = _mm_set1_epi32(static_cast<int>(Value));
+  for (; I + 4 <= Count; I += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(To + I), Four);
+  for (; I < Count; ++I) To[I] = Value;
+  _mm_sfence();
+}
+#endif
+
 // Count pixels of Value from To on: a memset where every byte of Value is the same (black), else
 // aligned stores of 16 bytes at a time.
 void FillPixels(TPixel* To, std::size_t Count, TPixel Value) {
@@ -47,6 +66,16 @@ void FillPixels(TPixel* To, std::size_t Count, TPixel Value) {
     std::memset(To, static_cast<int>(Value & 0xFF), Count * sizeof(TPixel));
     return;
   }
+#if defined(__x86_64__) || defined(__i386__)
+  if (Count * sizeof(TPixel) >= StreamedFillBytes) {
+    StreamPixels(To, Count, Value);
+    return;
+  }
+  // The string store, which the processor runs at memset's speed (memset's own way for runs
+  // that fit the caches), where a loop of vector stores reaches two thirds of it.
+  asm volatile("rep stosl" : "+D"(To), "+c"(Count) : "a"(Value) : "memory");
+  return;
+#endif
   const TFourPixels Four = {Value, Value, Value, Value};
   std::size_t I = 0;
   for (; I < Count && reinterpret_cast<std::uintptr_t>(To + I) % sizeof(TFourPixels) != 0; ++I)
