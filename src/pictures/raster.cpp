@@ -34,8 +34,9 @@ class TSourceRows {
         const std::int64_t Column =
             SourceRect.Left + ScaleOffset(Area.Left + I - DestinationRect.Left, SourceRect.Width(),
                                           DestinationRect.Width());
-        FColumns[static_cast<std::size_t>(I)] =
-            Column >= 0 && Column < Source.Width() ? Column : -1;
+        const bool Inside = Column >= 0 && Column < Source.Width();
+        FColumns[static_cast<std::size_t>(I)] = Inside ? Column : -1;
+        FAllInside = FAllInside && Inside;
       }
       FScratch.resize(static_cast<std::size_t>(Count));
     }
@@ -49,8 +50,11 @@ class TSourceRows {
     if (FDirect) return FSource.Row(SourceY) + FDirectColumn;
     if (SourceY != FScratchRow) {
       const TPixel* Line = FSource.Row(SourceY);
-      for (std::size_t I = 0; I < FColumns.size(); ++I)
-        FScratch[I] = FColumns[I] < 0 ? BlackPixel : Line[FColumns[I]];
+      if (FAllInside)  // the common case, without a test per pixel
+        for (std::size_t I = 0; I < FColumns.size(); ++I) FScratch[I] = Line[FColumns[I]];
+      else
+        for (std::size_t I = 0; I < FColumns.size(); ++I)
+          FScratch[I] = FColumns[I] < 0 ? BlackPixel : Line[FColumns[I]];
       FScratchRow = SourceY;
     }
     return FScratch.data();
@@ -69,6 +73,7 @@ class TSourceRows {
   bool FDirect = false;
   std::int64_t FDirectColumn = 0;
   std::vector<std::int64_t> FColumns;
+  bool FAllInside = true;  // every column lies inside the source
   std::vector<TPixel> FScratch;
   std::int64_t FScratchRow = -1;
   std::vector<TPixel> FBlank;
