@@ -38,7 +38,7 @@ class TPixelAllocator {
   }
   void deallocate(T* Pointer, std::size_t Count) noexcept {
     const std::size_t Bytes = Count * sizeof(T);
-    ::operator delete(Pointer, Bytes, Alignment(Bytes));
+    ::operator delete(Pointer, Alignment(Bytes));
     support::TBudget<TPixelBudgetKind>::Return(static_cast<std::int64_t>(Bytes));
   }
 
