@@ -1,6 +1,7 @@
 #include "pictures/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -48,6 +49,10 @@ bool WriteImage(png_structp Png, png_infop PngInfo, png_uint_32 Width, png_uint_
   if (setjmp(png_jmpbuf(Png)) != 0) return false;
   png_set_IHDR(Png, PngInfo, Width, Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // One filter instead of trying all five on every row, and zlib's fastest level: at the
+  // defaults, writing a rendered screen cost several times running the script up to it.
+  png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(Png, Z_BEST_SPEED);
   png_write_info(Png, PngInfo);
   png_write_image(Png, Rows);
   png_write_end(Png, PngInfo);
