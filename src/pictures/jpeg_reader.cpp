@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -107,6 +111,19 @@ std::uint32_t InkToLight(std::uint32_t Ink, std::uint32_t Black, bool Inverted) 
   return (Ink * Black + 127) / 255;
 }
 
+// Sets the spare byte of Count pixels to 0, four pixels an instruction with SSE2.
+void ClearSpareBytes(TPixel* Pixels, JDIMENSION Count) {
+  JDIMENSION X = 0;
+#ifdef __SSE2__
+  const __m128i Colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; X + 4 <= Count; X += 4) {
+    auto* Four = reinterpret_cast<__m128i*>(Pixels + X);
+    _mm_storeu_si128(Four, _mm_and_si128(_mm_loadu_si128(Four), Colour));
+  }
+#endif
+  for (; X < Count; ++X) Pixels[X] &= 0x00FFFFFFu;
+}
+
 bool RowsMissing(TDecompression& Decoder) {
   std::snprintf(Decoder.Errors.Message, sizeof Decoder.Errors.Message, "%s", "no image data left");
   return false;
@@ -123,10 +140,8 @@ bool DecodeRgbRows(TDecompression& Decoder, JSAMPROW* Rows) {
     const JDIMENSION First = Info.output_scanline;
     const JDIMENSION Read = jpeg_read_scanlines(&Info, Rows + First, Info.output_height - First);
     if (Read == 0) return RowsMissing(Decoder);
-    for (JDIMENSION Y = First; Y < First + Read; ++Y) {
-      auto* Row = reinterpret_cast<TPixel*>(Rows[Y]);
-      for (JDIMENSION X = 0; X < Info.output_width; ++X) Row[X] &= 0x00FFFFFFu;
-    }
+    for (JDIMENSION Y = First; Y < First + Read; ++Y)
+      ClearSpareBytes(reinterpret_cast<TPixel*>(Rows[Y]), Info.output_width);
   }
   jpeg_finish_decompress(&Info);
   return true;
