@@ -109,7 +109,9 @@ std::vector<std::uint8_t> BackgroundBmp() {
 }
 
 // Loads the file named Name (its extension says how to decode it) into frame 0 of a sprite,
-// as LOADFRAME does: each load replaces the cell the previous one made.
+// as LOADFRAME does, each time into a cell that holds no picture yet, as at a menu's start: the
+// previous load's cell is dropped first, so its memory is what the next load gets, as the
+// peers write into one buffer again and again.
 void LoadIntoStrip(benchmark::State& State, const char* Name,
                    const std::vector<std::uint8_t>& File) {
   TBenchmarkHost Host;
@@ -117,6 +119,7 @@ void LoadIntoStrip(benchmark::State& State, const char* Name,
   TSprite& Sprite = View.NewSprite();
   launcher::pictures::TLibjpegDecoder Jpeg;
   for (auto _ : State) {
+    Sprite.SetFrameCount(0);
     Sprite.LoadFrame(0, launcher::pictures::ReadPicture(Name, File, Jpeg));
     benchmark::DoNotOptimize(Sprite.Cell(TSprite::TCellKind::Frame, 0).Row(0));
     benchmark::ClobberMemory();
