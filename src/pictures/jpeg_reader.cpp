@@ -131,8 +131,8 @@ bool RowsMissing(TDecompression& Decoder) {
 
 // Decodes every row straight into its place in Pixels (output_width x output_height). Rows
 // holds a pointer to each: libjpeg writes as many rows a call as its upsampling makes at once,
-// which spares it a copy through a row of its own. Each batch loses the spare byte while it is
-// still in the cache.
+// which spares it a copy through a row of its own. Each batch loses the spare byte as soon as
+// it is written.
 bool DecodeRgbRows(TDecompression& Decoder, JSAMPROW* Rows) {
   if (setjmp(Decoder.Errors.Jump) != 0) return false;
   jpeg_decompress_struct& Info = Decoder.Info;
