@@ -277,6 +277,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: first_frame_timing STARTED_AT_NS [ARGUMENT]\n", stderr);
     return 2;
   }
+  const std::int64_t MainNs = RealTimeNs();
   const std::int64_t StartedAtNs = std::stoll(argv[1]);
   const std::vector<std::string> Arguments(argv + 2, argv + argc);
   try {
@@ -289,6 +290,8 @@ int main(int argc, char** argv) {
       if (FirstPaint.AtNs == 0) throw std::runtime_error("the launcher painted nothing");
       const double FirstFrameMs = static_cast<double>(FirstPaint.AtNs - StartedAtNs) / 1e6;
       const double DecodeMs = Platform.WatchedFiles().DecodeMilliseconds(Platform.JpegDecoder());
+      std::printf("process start to main: %.1f ms\n",
+                  static_cast<double>(MainNs - StartedAtNs) / 1e6);
       std::printf("process start to the start sequence's wait: %.1f ms\n",
                   static_cast<double>(FirstPaint.WaitStartNs - StartedAtNs) / 1e6);
       std::printf("process start to the script's first window: %.1f ms\n",
