@@ -117,5 +117,6 @@ windows_bytes=$((2 * 4 * 640 * 400))  # the menu window; the welcome window is h
 ours_kb=$(settled_rss_kb "$work/disc/Launcher")
 peer_kb=$(GDK_GL=disable settled_rss_kb "${peer[@]}" "$(date +%s%N)" "$picture" --stay)
 awk -v o="$ours_kb" -v p="$peer_kb" -v b="$((pictures_bytes + windows_bytes))" 'BEGIN {
-  printf "settled VmRSS: %d kB, the peer'"'"'s: %d kB, the menu'"'"'s pixels: %d kB\n", o, p, b / 1024
+  printf "settled VmRSS: %d kB, the peer'"'"'s: %d kB, the menu'"'"'s pixels: %d kB\n", o, p,
+    b / 1024
   printf "VmRSS - the peer'"'"'s - pixels: %d kB (goal: 0 at most)\n", o - p - b / 1024 }'
