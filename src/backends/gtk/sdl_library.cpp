@@ -25,7 +25,9 @@ std::unique_ptr<TSdlLibrary> TSdlLibrary::Load() {
   return Library;
 }
 
-TSdlLibrary::~TSdlLibrary() { dlclose(FHandle); }
+// The library stays loaded: SDL keeps what it allocates (its hints, its audio drivers' state) in
+// globals of its own for the rest of the process, as when it is linked.
+TSdlLibrary::~TSdlLibrary() = default;
 
 bool TSdlLibrary::Resolve() {
   return Find(FHandle, "SDL_SetHint", SetHint) &&

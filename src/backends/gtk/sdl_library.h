@@ -40,7 +40,7 @@ class TSdlLibrary {
   // Looks every function up; false when one is missing.
   bool Resolve();
 
-  void* FHandle;  // from dlopen
+  void* FHandle;  // from dlopen, never closed
 };
 
 }  // namespace launcher::backends::gtk

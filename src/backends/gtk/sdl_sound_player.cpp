@@ -40,7 +40,6 @@ constexpr std::int64_t ResamplerTailFrames = 4096;
 
 TSdlSoundPlayer::TSdlSoundPlayer() = default;
 
-// SDL is taken down before its library goes (the member FSdl, after this body).
 TSdlSoundPlayer::~TSdlSoundPlayer() {
   if (FState != TDeviceState::Open) return;
   FSdl->CloseAudioDevice(FDevice);
