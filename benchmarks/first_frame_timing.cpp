@@ -140,6 +140,9 @@ class TWatchedFiles final : public platform::TFileSystem {
   std::vector<platform::TFileEntry> Find(const std::string& Pattern) override {
     return FInner.Find(Pattern);
   }
+  std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string& Path) override {
+    return FInner.OpenFolder(Path);
+  }
   bool FileExists(const std::string& Path) const override { return FInner.FileExists(Path); }
   std::string ReadFile(const std::string& Path) override {
     FReadPaths.push_back(Path);
