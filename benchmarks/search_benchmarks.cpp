@@ -113,14 +113,14 @@ void BM_SearchDeepChain(benchmark::State& State) {
   Drive.Chain(static_cast<int>(State.range(0)));
   Walk(State, Drive);
 }
-BENCHMARK(BM_SearchDeepChain)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchDeepChain)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SearchWideTree(benchmark::State& State) {
   TScratchDrive Drive;
   Drive.Wide(static_cast<int>(State.range(0)));
   Walk(State, Drive);
 }
-BENCHMARK(BM_SearchWideTree)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchWideTree)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 20 x 20 folders of 25 folders of 99 files: 10,420 folders and 990,000 files, made once for
 // both benchmarks below and removed when the program ends.
@@ -131,20 +131,21 @@ TScratchDrive& MillionEntries() {
   return Drive;
 }
 
-// The yardstick: `find TREE -name missing.id`, the whole process, its output dropped.
-void BM_FindMillionEntries(benchmark::State& State) {
-  const std::string Root = MillionEntries().Root().string();
-  std::vector<std::string> Arguments = {"find", Root, "-name", "missing.id"};
-  std::vector<char*> Argv;
-  for (std::string& Argument : Arguments) Argv.push_back(Argument.data());
-  Argv.push_back(nullptr);
+// The yardstick: `find TREE -name missing.id` over the drive's folder, the whole process, its
+// output dropped.
+void Find(benchmark::State& State, TScratchDrive& Drive) {
+  std::string Root = Drive.Root().string();
+  std::string Program = "find";
+  std::string Test = "-name";
+  std::string Name = "missing.id";
+  char* Argv[] = {Program.data(), Root.data(), Test.data(), Name.data(), nullptr};
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_addopen(&Actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   for (auto _ : State) {
     pid_t Child = 0;
     int Status = 0;
-    if (::posix_spawnp(&Child, "find", &Actions, nullptr, Argv.data(), environ) != 0 ||
+    if (::posix_spawnp(&Child, "find", &Actions, nullptr, Argv, environ) != 0 ||
         ::waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
       State.SkipWithError("find failed");
       break;
@@ -152,6 +153,22 @@ void BM_FindMillionEntries(benchmark::State& State) {
   }
   posix_spawn_file_actions_destroy(&Actions);
 }
+
+void BM_FindDeepChain(benchmark::State& State) {
+  TScratchDrive Drive;
+  Drive.Chain(static_cast<int>(State.range(0)));
+  Find(State, Drive);
+}
+BENCHMARK(BM_FindDeepChain)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FindWideTree(benchmark::State& State) {
+  TScratchDrive Drive;
+  Drive.Wide(static_cast<int>(State.range(0)));
+  Find(State, Drive);
+}
+BENCHMARK(BM_FindWideTree)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FindMillionEntries(benchmark::State& State) { Find(State, MillionEntries()); }
 BENCHMARK(BM_FindMillionEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SearchMillionEntries(benchmark::State& State) {
