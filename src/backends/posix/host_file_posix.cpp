@@ -84,6 +84,11 @@ constexpr int KeptOpenDepth = 64;
 // Non-blocking as OpenForReading; a folder only.
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
+// Closes a folder's listing.
+struct TListingCloser {
+  void operator()(DIR* Listing) const { ::closedir(Listing); }
+};
+
 class TPosixHostFolder final : public THostFolder {
  public:
   // Takes Fd, an open folder.
@@ -92,31 +97,28 @@ class TPosixHostFolder final : public THostFolder {
         FKey{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)},
         FHost(std::move(Host)),
         FDepth(Depth) {
-    if (FListing == nullptr) ::close(Fd);
+    if (!FListing) ::close(Fd);
   }
-  TPosixHostFolder(const TPosixHostFolder&) = delete;
-  TPosixHostFolder& operator=(const TPosixHostFolder&) = delete;
-  ~TPosixHostFolder() override { CloseListing(); }
 
   platform::TFolderKey Key() const override { return FKey; }
 
   std::vector<THostEntry> Entries() override {
     std::vector<THostEntry> Result;
-    if (FListing == nullptr) return Result;
-    ::rewinddir(FListing);
-    while (const dirent* Entry = ::readdir(FListing)) {
+    if (!FListing) return Result;
+    ::rewinddir(FListing.get());
+    while (const dirent* Entry = ::readdir(FListing.get())) {
       const char* Name = Entry->d_name;
       if (Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'))) continue;
       Result.push_back({Name, IsFolder(*Entry)});
     }
-    if (FDepth >= KeptOpenDepth) CloseListing();
+    if (FDepth >= KeptOpenDepth) FListing.reset();
     return Result;
   }
 
   std::unique_ptr<THostFolder> OpenSubfolder(const std::string& Name) override {
     std::filesystem::path Host = FHost / Name;
-    const int Fd = FListing != nullptr ? ::openat(::dirfd(FListing), Name.c_str(), FolderFlags)
-                                       : ::open(Host.c_str(), FolderFlags);
+    const int Fd = FListing ? ::openat(::dirfd(FListing.get()), Name.c_str(), FolderFlags)
+                            : ::open(Host.c_str(), FolderFlags);
     return Opened(Fd, std::move(Host), FDepth + 1);
   }
 
@@ -138,14 +140,11 @@ class TPosixHostFolder final : public THostFolder {
     if (Entry.d_type == DT_DIR) return true;
     if (Entry.d_type != DT_LNK && Entry.d_type != DT_UNKNOWN) return false;
     struct stat Status {};
-    return ::fstatat(::dirfd(FListing), Entry.d_name, &Status, 0) == 0 && S_ISDIR(Status.st_mode);
+    return ::fstatat(::dirfd(FListing.get()), Entry.d_name, &Status, 0) == 0 &&
+           S_ISDIR(Status.st_mode);
   }
 
-  void CloseListing() {
-    if (FListing != nullptr) ::closedir(std::exchange(FListing, nullptr));
-  }
-
-  DIR* FListing;
+  std::unique_ptr<DIR, TListingCloser> FListing;  // none once closed
   platform::TFolderKey FKey;
   std::filesystem::path FHost;
   int FDepth;
