@@ -1,5 +1,10 @@
 #include "backends/posix/host_file.h"
+
+#include <algorithm>
+#include <cstdint>
+
 #include "backends/win32/owned_handle.h"
+#include "backends/win32/whole_file.h"
 #include "backends/win32/win32_input_file.h"
 #include "backends/win32/windows_api.h"
 
@@ -101,26 +106,8 @@ std::string ReadRegularHostFile(const std::filesystem::path& Host, const std::st
   if (!File.Valid() || !GetFileSizeEx(File.Get(), &Size)) {
     throw platform::EFileError("Cannot open file " + Quoted(Path));
   }
-  if (Size.QuadPart < 0 || static_cast<std::uintmax_t>(Size.QuadPart) > MaxSize) {
-    throw platform::EFileError("File too large: " + Quoted(Path));
-  }
-
-  std::string Content;
-  Content.reserve(static_cast<std::size_t>(Size.QuadPart));
-  char Buffer[64 * 1024];
-  for (;;) {
-    DWORD Got = 0;
-    if (!::ReadFile(File.Get(), Buffer, sizeof Buffer, &Got, nullptr)) {
-      throw platform::EFileError("Cannot read file " + Quoted(Path));
-    }
-    if (Got == 0) break;
-    // A writer that was there before the open may still append.
-    if (Content.size() + Got > MaxSize) {
-      throw platform::EFileError("File too large: " + Quoted(Path));
-    }
-    Content.append(Buffer, Got);
-  }
-  return Content;
+  return win32::ReadOpenFileWhole(
+      File.Get(), Path, static_cast<std::uint64_t>(std::max<LONGLONG>(Size.QuadPart, 0)), MaxSize);
 }
 
 std::unique_ptr<platform::TInputFile> OpenRegularHostFile(const std::filesystem::path& Host,
