@@ -136,6 +136,9 @@ class TWatchedApplication final : public platform::TApplication {
     FInner.DeferRelease(std::move(Release));
   }
   void MainFormClosed() override { FInner.MainFormClosed(); }
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override {
+    FInner.RunKeepingWindowsPainted(Job);
+  }
 
  private:
   platform::TApplication& FInner;
