@@ -136,6 +136,9 @@ class TWatchedApplication final : public platform::TApplication {
     FInner.DeferRelease(std::move(Release));
   }
   void MainFormClosed() override { FInner.MainFormClosed(); }
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override {
+    FInner.RunKeepingWindowsPainted(Job);
+  }
 
  private:
   platform::TApplication& FInner;
@@ -168,6 +171,9 @@ class TWatchedFiles final : public platform::TFileSystem {
   explicit TWatchedFiles(platform::TFileSystem& Inner) : FInner(Inner) {}
   std::vector<platform::TFileEntry> Find(const std::string& Pattern) override {
     return FInner.Find(Pattern);
+  }
+  std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string& Path) override {
+    return FInner.OpenFolder(Path);
   }
   bool FileExists(const std::string& Path) const override { return FInner.FileExists(Path); }
   std::string ReadFile(const std::string& Path) override {

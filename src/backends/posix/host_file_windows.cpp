@@ -8,6 +8,9 @@
 #include "backends/win32/win32_input_file.h"
 #include "backends/win32/windows_api.h"
 
+#include <system_error>
+#include <utility>
+
 namespace launcher::backends::posix {
 
 namespace {
@@ -41,7 +44,47 @@ std::optional<BY_HANDLE_FILE_INFORMATION> Information(const std::filesystem::pat
   return Result;
 }
 
+// Host names are UTF-8 in the listing, as everywhere in the drive table's file system.
+std::filesystem::path HostPathOf(const std::string& Utf8Name) {
+  return std::filesystem::path(std::u8string(Utf8Name.begin(), Utf8Name.end()));
+}
+
+// A folder walked by its path: the system lists a folder with the kinds of its entries.
+class TWindowsHostFolder final : public THostFolder {
+ public:
+  TWindowsHostFolder(std::filesystem::path Host, const platform::TFolderKey& Key)
+      : FHost(std::move(Host)), FKey(Key) {}
+
+  platform::TFolderKey Key() const override { return FKey; }
+
+  std::vector<THostEntry> Entries() override {
+    std::vector<THostEntry> Result;
+    std::error_code Error;
+    std::filesystem::directory_iterator It(FHost, Error);
+    for (; !Error && It != std::filesystem::directory_iterator(); It.increment(Error)) {
+      const std::u8string Name = It->path().filename().u8string();
+      std::error_code KindError;
+      Result.push_back({std::string(Name.begin(), Name.end()), It->is_directory(KindError)});
+    }
+    return Result;
+  }
+
+  std::unique_ptr<THostFolder> OpenSubfolder(const std::string& Name) override {
+    return OpenHostFolder(FHost / HostPathOf(Name));
+  }
+
+ private:
+  std::filesystem::path FHost;
+  platform::TFolderKey FKey;
+};
+
 }  // namespace
+
+std::unique_ptr<THostFolder> OpenHostFolder(const std::filesystem::path& Host) {
+  const auto Key = HostFolderKey(Host);
+  if (!Key) return nullptr;
+  return std::make_unique<TWindowsHostFolder>(Host, *Key);
+}
 
 bool IsRegularHostFile(const std::filesystem::path& Host) {
   const auto Found = Information(Host);

@@ -7,6 +7,7 @@
 #include "backends/win32/whole_file.h"
 #include "backends/win32/win32_input_file.h"
 #include "backends/win32/windows_api.h"
+#include "support/path_folder_listing.h"
 
 namespace launcher::backends::win32 {
 
@@ -80,6 +81,10 @@ std::unique_ptr<platform::TInputFile> TWin32FileSystem::OpenRead(const std::stri
   TOwnedHandle File = OpenFileForReading(Path, 0);
   if (!File.Valid()) throw platform::EFileError("Cannot open file " + Quoted(Path));
   return std::make_unique<TWin32InputFile>(std::move(File), Path);
+}
+
+std::unique_ptr<platform::TFolderListing> TWin32FileSystem::OpenFolder(const std::string& Path) {
+  return support::TPathFolderListing::Open(*this, Path);
 }
 
 std::optional<platform::TFolderKey> TWin32FileSystem::FolderKey(const std::string& Path) const {
