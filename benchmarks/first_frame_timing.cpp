@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +46,7 @@ std::int64_t RealTimeNs() {
 struct TFirstPaint {
   platform::TApplication* Application = nullptr;
   bool Watching = false;
+  std::int64_t WaitStartNs = 0;    // the start sequence's wait begins as the loop starts
   std::int64_t FirstWindowNs = 0;  // the script makes its first window
   std::int64_t FirstShowNs = 0;    // and shows its first window
   std::int64_t AtNs = 0;
@@ -113,6 +115,36 @@ class TWatchedWindow final : public platform::TPlatformWindow {
   bool FPainted = false;
 };
 
+// The loop's start: the hidden main form has just armed the start sequence's wait.
+class TWatchedApplication final : public platform::TApplication {
+ public:
+  TWatchedApplication(platform::TApplication& Inner, TFirstPaint& FirstPaint)
+      : FInner(Inner), FFirstPaint(FirstPaint) {}
+  std::string Title() const override { return FInner.Title(); }
+  void SetTitle(const std::string& Title) override { FInner.SetTitle(Title); }
+  std::string ExeName() const override { return FInner.ExeName(); }
+  std::vector<std::string> Arguments() const override { return FInner.Arguments(); }
+  std::unique_ptr<platform::TTimer> CreateTimer() override { return FInner.CreateTimer(); }
+  void Run() override {
+    if (FFirstPaint.WaitStartNs == 0) FFirstPaint.WaitStartNs = RealTimeNs();
+    FInner.Run();
+  }
+  void ProcessMessages() override { FInner.ProcessMessages(); }
+  void Terminate() override { FInner.Terminate(); }
+  bool Terminated() const override { return FInner.Terminated(); }
+  void DeferRelease(std::function<void()> Release) override {
+    FInner.DeferRelease(std::move(Release));
+  }
+  void MainFormClosed() override { FInner.MainFormClosed(); }
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override {
+    FInner.RunKeepingWindowsPainted(Job);
+  }
+
+ private:
+  platform::TApplication& FInner;
+  TFirstPaint& FFirstPaint;
+};
+
 class TWatchedDesktop final : public platform::TDesktop {
  public:
   TWatchedDesktop(platform::TDesktop& Inner, TFirstPaint& FirstPaint)
@@ -139,6 +171,9 @@ class TWatchedFiles final : public platform::TFileSystem {
   explicit TWatchedFiles(platform::TFileSystem& Inner) : FInner(Inner) {}
   std::vector<platform::TFileEntry> Find(const std::string& Pattern) override {
     return FInner.Find(Pattern);
+  }
+  std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string& Path) override {
+    return FInner.OpenFolder(Path);
   }
   bool FileExists(const std::string& Path) const override { return FInner.FileExists(Path); }
   std::string ReadFile(const std::string& Path) override {
@@ -186,14 +221,19 @@ class TWatchedFiles final : public platform::TFileSystem {
     }
     const auto Start = std::chrono::steady_clock::now();
     for (const auto& [Name, Bytes] : Pictures) {
-      pictures::ReadPicture(
+      const pictures::TBitmap Picture = pictures::ReadPicture(
           Name, {reinterpret_cast<const std::uint8_t*>(Bytes.data()), Bytes.size()}, Jpeg);
+      FPixelBytes +=
+          static_cast<std::size_t>(Picture.Width() * Picture.Height()) * sizeof(pictures::TPixel);
     }
     const std::chrono::duration<double, std::milli> Elapsed =
         std::chrono::steady_clock::now() - Start;
     std::printf("pictures decoded: %zu\n", Pictures.size());
     return Elapsed.count();
   }
+
+  // The bytes of the pixels DecodeMilliseconds decoded: what the start's pictures hold.
+  std::size_t PixelBytes() const { return FPixelBytes; }
 
  private:
   // The disc's pictures by their names; any other file the start reads is not one.
@@ -205,14 +245,18 @@ class TWatchedFiles final : public platform::TFileSystem {
   platform::TFileSystem& FInner;
   std::vector<std::string> FReadPaths;
   std::vector<std::string> FOpenedPaths;
+  std::size_t FPixelBytes = 0;
 };
 
 // The Launcher's platform with the desktop and the files watched.
 class TWatchedPlatform final : public platform::TPlatform {
  public:
   TWatchedPlatform(platform::TPlatform& Inner, TFirstPaint& FirstPaint)
-      : FInner(Inner), FDesktop(Inner.Desktop(), FirstPaint), FFiles(Inner.Files()) {}
-  platform::TApplication& Application() override { return FInner.Application(); }
+      : FInner(Inner),
+        FApplication(Inner.Application(), FirstPaint),
+        FDesktop(Inner.Desktop(), FirstPaint),
+        FFiles(Inner.Files()) {}
+  platform::TApplication& Application() override { return FApplication; }
   platform::TMessageBoxes& MessageBoxes() override { return FInner.MessageBoxes(); }
   platform::TFileSystem& Files() override { return FFiles; }
   platform::TProfileStore& Profile() override { return FInner.Profile(); }
@@ -227,6 +271,7 @@ class TWatchedPlatform final : public platform::TPlatform {
 
  private:
   platform::TPlatform& FInner;
+  TWatchedApplication FApplication;
   TWatchedDesktop FDesktop;
   TWatchedFiles FFiles;
 };
@@ -238,6 +283,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: first_frame_timing STARTED_AT_NS [ARGUMENT]\n", stderr);
     return 2;
   }
+  const std::int64_t MainNs = RealTimeNs();
   const std::int64_t StartedAtNs = std::stoll(argv[1]);
   const std::vector<std::string> Arguments(argv + 2, argv + argc);
   try {
@@ -250,6 +296,10 @@ int main(int argc, char** argv) {
       if (FirstPaint.AtNs == 0) throw std::runtime_error("the launcher painted nothing");
       const double FirstFrameMs = static_cast<double>(FirstPaint.AtNs - StartedAtNs) / 1e6;
       const double DecodeMs = Platform.WatchedFiles().DecodeMilliseconds(Platform.JpegDecoder());
+      std::printf("process start to main: %.1f ms\n",
+                  static_cast<double>(MainNs - StartedAtNs) / 1e6);
+      std::printf("process start to the start sequence's wait: %.1f ms\n",
+                  static_cast<double>(FirstPaint.WaitStartNs - StartedAtNs) / 1e6);
       std::printf("process start to the script's first window: %.1f ms\n",
                   static_cast<double>(FirstPaint.FirstWindowNs - StartedAtNs) / 1e6);
       std::printf("process start to the script's first show: %.1f ms\n",
@@ -257,6 +307,10 @@ int main(int argc, char** argv) {
       std::printf("process start to first frame: %.1f ms\n", FirstFrameMs);
       std::printf("decoding its pictures: %.1f ms\n", DecodeMs);
       std::printf("beyond decoding: %.1f ms\n", FirstFrameMs - DecodeMs);
+      // The start sequence waits 100 ms from the loop's start before it runs the script.
+      std::printf("after the start sequence's wait: %.1f ms\n",
+                  static_cast<double>(FirstPaint.AtNs - FirstPaint.WaitStartNs) / 1e6 - 100.0);
+      std::printf("pixels of its pictures: %zu bytes\n", Platform.WatchedFiles().PixelBytes());
     });
   } catch (const std::exception& Failure) {
     std::fprintf(stderr, "first_frame_timing: %s\n", Failure.what());

@@ -129,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       {"run", "--drive", "D=" + Root.string() + ",cdrom", "--until", "2000", "--ini", Ini.string(),
        "--screen", "200x150", "--events", (Disc() / "events.txt").string()},
       Out, Err);
-  if (Code != 0) std::abort();  // the options are good: only a fault of the run stops it
+  // The options and the script are good: 0 is a clean run and 1 one that showed error boxes
+  // or reports, as any script may; anything else is a fault of the run.
+  if (Code != 0 && Code != 1) std::abort();
   return 0;
 }

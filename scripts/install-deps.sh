@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpixman-1-dev
           nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick liblnk-dev
-          libbfio-dev libgtk-3-dev libsdl2-dev xvfb xauth xdotool x11-utils libxtst-dev)
+          libbfio-dev libgtk-3-dev libturbojpeg0-dev libsdl2-dev xvfb xauth xdotool x11-utils libxtst-dev)
 with_windows=false
 for target in "$@"; do
   if [ "$target" = windows ]; then

@@ -5,9 +5,9 @@
 #include "interpreter/placeholders.h"
 #include "interpreter/tree_search.h"
 #include "support/relative_path.h"
+#include "support/shell_folders.h"
 #include "support/shell_paths.h"
 #include "support/shortcut_readers.h"
-#include "support/shell_folders.h"
 #include "support/text_helpers.h"
 
 namespace launcher::interpreter {
@@ -66,6 +66,31 @@ class TBusyCursor {
 
   TInterpreter& FInterpreter;
 };
+
+// The first file named Name in the folders, then on the fixed drives, or nothing. A folder
+// searched whole is not searched again on its drive.
+std::string FindUniqueFile(platform::TFileSystem& Files, const std::vector<std::string>& Folders,
+                           const std::string& Name) {
+  TTreeSearch Search(Files);
+  std::string Found;
+  const auto Take = [&Found](const std::string& Path) {
+    Found = Path;
+    return true;
+  };
+  for (const std::string& Folder : Folders) {
+    if (Search.Walk(Folder, Name, Take)) return Found;
+    Search.Skip(Folder);
+  }
+  for (char Letter = 'A'; Found.empty() && Letter <= 'Z'; ++Letter) {
+    if (Files.DriveKind(Letter) != platform::TDriveKind::Fixed) continue;
+    try {
+      Search.Walk(std::string(1, Letter) + ":\\", Name, Take);
+    } catch (const std::exception&) {
+      // A drive that fails is left out; the next one is tried.
+    }
+  }
+  return Found;
+}
 
 // One run of LAUNCH: the entry's settings and the steps that use them.
 class TLaunch {
@@ -200,28 +225,20 @@ void TLaunch::RunInstaller() {
 }
 
 void TLaunch::SearchForUniqueFile() {
-  TTreeSearch Search(FPlatform.Files());
-  std::string Found;
-  const auto Take = [&Found](const std::string& Path) {
-    Found = Path;
-    return true;
-  };
   // A folder the system does not have is not searched (an empty path would name the root of
   // the current drive, the disc itself).
+  std::vector<std::string> Folders;
   for (const std::uint8_t Id : {support::sfStartMenu, support::sfProgramFiles}) {
-    const std::string Folder = support::GetSpecialFolder(FPlatform.Shell(), Id);
-    if (Folder.empty()) continue;
-    if (Search.Walk(Folder, FEntry.FUniqueFileName, Take)) break;
-    Search.Skip(Folder);
+    std::string Folder = support::GetSpecialFolder(FPlatform.Shell(), Id);
+    if (!Folder.empty()) Folders.push_back(std::move(Folder));
   }
-  for (char Letter = 'A'; Found.empty() && Letter <= 'Z'; ++Letter) {
-    if (FPlatform.Files().DriveKind(Letter) != platform::TDriveKind::Fixed) continue;
-    try {
-      Search.Walk(std::string(1, Letter) + ":\\", FEntry.FUniqueFileName, Take);
-    } catch (const std::exception&) {
-      // A drive that fails is left out; the next one is tried.
-    }
-  }
+  std::string Found;
+  // The walk may cover whole drives: the windows keep painting meanwhile, and no script
+  // procedure runs until it ends.
+  FPlatform.Application().RunKeepingWindowsPainted(
+      [&Files = FPlatform.Files(), &Folders, &Name = FEntry.FUniqueFileName, &Found] {
+        Found = FindUniqueFile(Files, Folders, Name);
+      });
   if (Found.empty()) {
     RunInstaller();
     return;

@@ -28,10 +28,10 @@ class TWalkingGuard {
 bool TTreeSearch::Walk(const std::string& Folder, const std::string& Name,
                        const std::function<bool(const std::string& Path)>& OnFile) {
   const std::string Root = support::AddTrailingBackslash(Folder);
-  const auto Key = FFiles.FolderKey(Root);
-  if (!Key) return false;
-  FVolume = Key->Volume;
-  return WalkFolder(Root, *Key, Name, OnFile);
+  const std::unique_ptr<platform::TFolderListing> Listing = FFiles.OpenFolder(Root);
+  if (!Listing) return false;
+  FVolume = Listing->Key().Volume;
+  return WalkFolder(Root, *Listing, Name, OnFile);
 }
 
 void TTreeSearch::Skip(const std::string& Folder) {
@@ -49,17 +49,20 @@ bool TTreeSearch::Skipped(const std::string& Folder, const platform::TFolderKey&
   return false;
 }
 
-bool TTreeSearch::WalkFolder(const std::string& Folder, const platform::TFolderKey& Key,
+bool TTreeSearch::WalkFolder(const std::string& Folder, platform::TFolderListing& Listing,
                              const std::string& Name,
                              const std::function<bool(const std::string& Path)>& OnFile) {
+  const platform::TFolderKey Key = Listing.Key();
   if (Key.Volume != FVolume || FWalking.count(Key) != 0 || Skipped(Folder, Key)) return false;
   const TWalkingGuard Walking(FWalking, Key);
-  for (const platform::TFileEntry& Entry : FFiles.Find(Folder + "*.*")) {
-    if (Entry.Name == "." || Entry.Name == "..") continue;
+  const std::vector<platform::TFileEntry>& Entries = Listing.Entries();
+  for (std::size_t Index = 0; Index < Entries.size(); ++Index) {
+    const platform::TFileEntry& Entry = Entries[Index];
     if (Entry.Directory) {
-      const std::string Subfolder = Folder + Entry.Name + "\\";
-      const auto SubfolderKey = FFiles.FolderKey(Subfolder);
-      if (SubfolderKey && WalkFolder(Subfolder, *SubfolderKey, Name, OnFile)) return true;
+      const std::unique_ptr<platform::TFolderListing> Subfolder = Listing.OpenSubfolder(Index);
+      if (Subfolder && WalkFolder(Folder + Entry.Name + "\\", *Subfolder, Name, OnFile)) {
+        return true;
+      }
     } else if (support::SameTextAscii(Entry.Name, Name) && OnFile(Folder + Entry.Name)) {
       return true;
     }

@@ -10,7 +10,9 @@
 namespace launcher::interpreter {
 
 // Walks folder trees looking for files of one name, depth first: each folder's entries in the
-// order the file system lists them, a subfolder searched as soon as it is listed.
+// order the file system lists them, a subfolder searched as soon as it is listed. Each
+// subfolder is opened from its parent's listing (TFileSystem::OpenFolder), never looked up
+// again by its whole path.
 //
 // A walk stays usable on whole drives: a folder that cannot be read is skipped, a folder
 // already being walked (reached again through a link or a junction) is not entered again, and
@@ -29,7 +31,7 @@ class TTreeSearch {
   void Skip(const std::string& Folder);
 
  private:
-  bool WalkFolder(const std::string& Folder, const platform::TFolderKey& Key,
+  bool WalkFolder(const std::string& Folder, platform::TFolderListing& Listing,
                   const std::string& Name,
                   const std::function<bool(const std::string& Path)>& OnFile);
   bool Skipped(const std::string& Folder, const platform::TFolderKey& Key) const;

@@ -16,6 +16,18 @@ TBitmap::TBitmap(std::int64_t Width, std::int64_t Height, TPixel Fill) {
   SetSize(Width, Height, Fill);
 }
 
+TBitmap TBitmap::Unfilled(std::int64_t Width, std::int64_t Height) {
+  TBitmap Bitmap;
+  Width = std::max<std::int64_t>(Width, 0);
+  Height = std::max<std::int64_t>(Height, 0);
+  Bitmap.FWidth = Width;
+  Bitmap.FHeight = Height;
+  if (Width == 0 || Height == 0) return Bitmap;
+  CheckBitmapSize(Width, Height);
+  Bitmap.FPixels.resize(static_cast<std::size_t>(Width * Height));
+  return Bitmap;
+}
+
 void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
   Width = std::max<std::int64_t>(Width, 0);
   Height = std::max<std::int64_t>(Height, 0);

@@ -23,6 +23,9 @@ class TBitmap {
   TBitmap() = default;
   // A bitmap of the given size, every pixel Fill. Negative sizes count as 0.
   TBitmap(std::int64_t Width, std::int64_t Height, TPixel Fill = BlackPixel);
+  // A bitmap of the given size whose pixels are not set, for a decoder that writes every one:
+  // filling them first would cost as much as a fast decoder's own pass over them.
+  static TBitmap Unfilled(std::int64_t Width, std::int64_t Height);
 
   std::int64_t Width() const { return FWidth; }
   std::int64_t Height() const { return FHeight; }

@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 #include "pictures/picture_errors.h"
 #include "pictures/picture_limits.h"
 
@@ -53,6 +57,9 @@ class TBytes {
   std::int32_t S32(std::int64_t Offset) const { return static_cast<std::int32_t>(U32(Offset)); }
   // Unchecked: the caller has made sure with Holds.
   std::uint32_t At(std::int64_t Offset) const { return FData[static_cast<std::size_t>(Offset)]; }
+  const std::uint8_t* Pointer(std::int64_t Offset) const {
+    return FData.data() + static_cast<std::size_t>(Offset);
+  }
 
  private:
   std::span<const std::uint8_t> FData;
@@ -245,46 +252,92 @@ void CheckRowsPresent(const THeader& Header, const TBytes& Bytes, std::int64_t S
   if (!Bytes.Holds(Start, PaddedRowSize(Header) * (Header.Height - 1) + LastRowBytes)) Invalid();
 }
 
+// One row of 24-bit pixels (blue, green, red) into Target, byte by byte.
+void ReadRow24Plain(const std::uint8_t* Line, std::int64_t From, std::int64_t Width,
+                    TPixel* Target) {
+  Line += 3 * From;
+  for (std::int64_t X = From; X < Width; ++X, Line += 3) {
+    Target[X] = (TPixel{Line[2]} << 16) | (TPixel{Line[1]} << 8) | TPixel{Line[0]};
+  }
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define LAUNCHER_BMP_SSSE3 1
+
+// The same with SSSE3, which every x86 processor of the last fifteen years has (checked when
+// the program runs): one byte shuffle makes four pixels of twelve bytes. A load reads four
+// bytes past its pixels, so the last pixels of a row are left to the plain loop.
+__attribute__((target("ssse3"))) void ReadRow24Ssse3(const std::uint8_t* Line, std::int64_t Width,
+                                                     TPixel* Target) {
+  const __m128i Spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  std::int64_t X = 0;
+  for (; X + 6 <= Width; X += 4) {
+    const __m128i Pixels =
+        _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Line + 3 * X)), Spread);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + X), Pixels);
+  }
+  ReadRow24Plain(Line, X, Width, Target);
+}
+#endif
+
+// One row of 24-bit pixels into Target, with SSSE3 where the processor has it.
+void ReadRow24(const std::uint8_t* Line, std::int64_t Width, TPixel* Target) {
+#ifdef LAUNCHER_BMP_SSSE3
+  if (__builtin_cpu_supports("ssse3")) {
+    ReadRow24Ssse3(Line, Width, Target);
+    return;
+  }
+#endif
+  ReadRow24Plain(Line, 0, Width, Target);
+}
+
+// One row of any other uncompressed depth into Target.
+void ReadRowAnyDepth(const THeader& Header, const TPalette& Palette, const TBytes& Bytes,
+                     std::int64_t Line, TPixel* Target) {
+  const std::int64_t Bits = Header.BitCount;
+  const std::uint32_t IndexMask = Bits <= 8 ? (1u << Bits) - 1 : 0;
+  for (std::int64_t X = 0; X < Header.Width; ++X) {
+    TPixel Pixel = BlackPixel;
+    switch (Bits) {
+      case 1:
+      case 4:
+      case 8: {
+        const std::int64_t Bit = X * Bits;
+        const auto Shift = static_cast<std::uint32_t>(8 - Bits - Bit % 8);
+        Pixel = Palette[(Bytes.At(Line + Bit / 8) >> Shift) & IndexMask];
+        break;
+      }
+      case 16:
+        Pixel = Header.Fields.Decode(Bytes.At(Line + 2 * X) | (Bytes.At(Line + 2 * X + 1) << 8));
+        break;
+      case 32: {
+        const std::int64_t At = Line + 4 * X;
+        if (Header.Compression == BiRgb) {
+          Pixel = (Bytes.At(At + 2) << 16) | (Bytes.At(At + 1) << 8) | Bytes.At(At);
+        } else {
+          Pixel = Header.Fields.Decode(Bytes.U32(At));
+        }
+        break;
+      }
+      default:
+        Invalid();
+    }
+    Target[X] = Pixel;
+  }
+}
+
+// Every row of an uncompressed bitmap, each pixel written (CheckRowsPresent has made sure of
+// the bytes).
 void ReadRows(const THeader& Header, const TPalette& Palette, const TBytes& Bytes,
               std::int64_t Start, TBitmap& Bitmap) {
-  const std::int64_t Bits = Header.BitCount;
   const std::int64_t Stride = PaddedRowSize(Header);
-  const std::uint32_t IndexMask = Bits <= 8 ? (1u << Bits) - 1 : 0;
   for (std::int64_t FileRow = 0; FileRow < Header.Height; ++FileRow) {
     const std::int64_t Line = Start + FileRow * Stride;
     TPixel* Target = Bitmap.Row(TargetRow(Header, FileRow));
-    for (std::int64_t X = 0; X < Header.Width; ++X) {
-      TPixel Pixel = BlackPixel;
-      switch (Bits) {
-        case 1:
-        case 4:
-        case 8: {
-          const std::int64_t Bit = X * Bits;
-          const auto Shift = static_cast<std::uint32_t>(8 - Bits - Bit % 8);
-          Pixel = Palette[(Bytes.At(Line + Bit / 8) >> Shift) & IndexMask];
-          break;
-        }
-        case 16:
-          Pixel = Header.Fields.Decode(Bytes.At(Line + 2 * X) | (Bytes.At(Line + 2 * X + 1) << 8));
-          break;
-        case 24: {
-          const std::int64_t At = Line + 3 * X;
-          Pixel = (Bytes.At(At + 2) << 16) | (Bytes.At(At + 1) << 8) | Bytes.At(At);
-          break;
-        }
-        case 32: {
-          const std::int64_t At = Line + 4 * X;
-          if (Header.Compression == BiRgb) {
-            Pixel = (Bytes.At(At + 2) << 16) | (Bytes.At(At + 1) << 8) | Bytes.At(At);
-          } else {
-            Pixel = Header.Fields.Decode(Bytes.U32(At));
-          }
-          break;
-        }
-        default:
-          Invalid();
-      }
-      Target[X] = Pixel;
+    if (Header.BitCount == 24) {
+      ReadRow24(Bytes.Pointer(Line), Header.Width, Target);
+    } else {
+      ReadRowAnyDepth(Header, Palette, Bytes, Line, Target);
     }
   }
 }
@@ -356,7 +409,9 @@ TBitmap ReadBmp(std::span<const std::uint8_t> Data) {
   const TPalette Palette = ReadPalette(Header, Layout, Bytes);
   const bool Rle = Header.Compression == BiRle8 || Header.Compression == BiRle4;
   if (!Rle) CheckRowsPresent(Header, Bytes, Layout.PixelsStart);
-  TBitmap Bitmap(Header.Width, Header.Height);
+  // Run-length data may skip pixels, which stay black; uncompressed rows write every pixel.
+  TBitmap Bitmap =
+      Rle ? TBitmap(Header.Width, Header.Height) : TBitmap::Unfilled(Header.Width, Header.Height);
   if (Rle) {
     ReadRle(Header, Palette, Bytes, Layout.PixelsStart, Bitmap);
   } else {

@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -80,10 +84,12 @@ bool StartDecoding(TDecompression& Decoder, const std::uint8_t* Data, std::size_
   jpeg_mem_src(&Decoder.Info, Data, static_cast<unsigned long>(Size));
   jpeg_read_header(&Decoder.Info, TRUE);
   if (Decoder.Info.jpeg_color_space == JCS_CMYK || Decoder.Info.jpeg_color_space == JCS_YCCK) {
-    // libjpeg does not turn CMYK into RGB; DecodeRows does.
+    // libjpeg does not turn CMYK into RGB; DecodeCmykRows does.
     Decoder.Info.out_color_space = JCS_CMYK;
   } else {
-    Decoder.Info.out_color_space = JCS_RGB;
+    // Blue, green, red and a spare byte: a pixel of ours in memory, which libjpeg-turbo writes
+    // straight into the target's rows. The spare byte comes out 0xFF.
+    Decoder.Info.out_color_space = JCS_EXT_BGRX;
   }
   return true;
 }
@@ -105,31 +111,57 @@ std::uint32_t InkToLight(std::uint32_t Ink, std::uint32_t Black, bool Inverted) 
   return (Ink * Black + 127) / 255;
 }
 
-// Decodes every row into Pixels (output_width x output_height). Line holds one row of
-// libjpeg's output.
-bool DecodeRows(TDecompression& Decoder, JSAMPLE* Line, TPixel* Pixels) {
+// Sets the spare byte of Count pixels to 0, four pixels an instruction with SSE2.
+void ClearSpareBytes(TPixel* Pixels, JDIMENSION Count) {
+  JDIMENSION X = 0;
+#ifdef __SSE2__
+  const __m128i Colour = _mm_set1_epi32(0x00FFFFFF);
+  for (; X + 4 <= Count; X += 4) {
+    auto* Four = reinterpret_cast<__m128i*>(Pixels + X);
+    _mm_storeu_si128(Four, _mm_and_si128(_mm_loadu_si128(Four), Colour));
+  }
+#endif
+  for (; X < Count; ++X) Pixels[X] &= 0x00FFFFFFu;
+}
+
+bool RowsMissing(TDecompression& Decoder) {
+  std::snprintf(Decoder.Errors.Message, sizeof Decoder.Errors.Message, "%s", "no image data left");
+  return false;
+}
+
+// Decodes every row straight into its place in Pixels (output_width x output_height). Rows
+// holds a pointer to each: libjpeg writes as many rows a call as its upsampling makes at once,
+// which spares it a copy through a row of its own. Each batch loses the spare byte as soon as
+// it is written.
+bool DecodeRgbRows(TDecompression& Decoder, JSAMPROW* Rows) {
   if (setjmp(Decoder.Errors.Jump) != 0) return false;
   jpeg_decompress_struct& Info = Decoder.Info;
-  const bool Cmyk = Info.out_color_space == JCS_CMYK;
+  while (Info.output_scanline < Info.output_height) {
+    const JDIMENSION First = Info.output_scanline;
+    const JDIMENSION Read = jpeg_read_scanlines(&Info, Rows + First, Info.output_height - First);
+    if (Read == 0) return RowsMissing(Decoder);
+    for (JDIMENSION Y = First; Y < First + Read; ++Y)
+      ClearSpareBytes(reinterpret_cast<TPixel*>(Rows[Y]), Info.output_width);
+  }
+  jpeg_finish_decompress(&Info);
+  return true;
+}
+
+// Decodes every row of a CMYK picture into Pixels (output_width x output_height). Line holds
+// one row of libjpeg's output.
+bool DecodeCmykRows(TDecompression& Decoder, JSAMPLE* Line, TPixel* Pixels) {
+  if (setjmp(Decoder.Errors.Jump) != 0) return false;
+  jpeg_decompress_struct& Info = Decoder.Info;
   const bool Inverted = Info.saw_Adobe_marker != 0;
   while (Info.output_scanline < Info.output_height) {
     TPixel* Target = Pixels + static_cast<std::size_t>(Info.output_scanline) * Info.output_width;
     JSAMPROW Rows[1] = {Line};
-    if (jpeg_read_scanlines(&Info, Rows, 1) != 1) {
-      std::snprintf(Decoder.Errors.Message, sizeof Decoder.Errors.Message, "%s",
-                    "no image data left");
-      return false;
-    }
+    if (jpeg_read_scanlines(&Info, Rows, 1) != 1) return RowsMissing(Decoder);
     for (JDIMENSION X = 0; X < Info.output_width; ++X) {
-      if (Cmyk) {
-        const JSAMPLE* Ink = Line + 4 * X;
-        Target[X] = (InkToLight(Ink[0], Ink[3], Inverted) << 16) |
-                    (InkToLight(Ink[1], Ink[3], Inverted) << 8) |
-                    InkToLight(Ink[2], Ink[3], Inverted);
-      } else {
-        const JSAMPLE* Rgb = Line + 3 * X;
-        Target[X] = (TPixel{Rgb[0]} << 16) | (TPixel{Rgb[1]} << 8) | TPixel{Rgb[2]};
-      }
+      const JSAMPLE* Ink = Line + 4 * X;
+      Target[X] = (InkToLight(Ink[0], Ink[3], Inverted) << 16) |
+                  (InkToLight(Ink[1], Ink[3], Inverted) << 8) |
+                  InkToLight(Ink[2], Ink[3], Inverted);
     }
   }
   jpeg_finish_decompress(&Info);
@@ -168,9 +200,15 @@ void TLibjpegDecoder::Decode(std::span<const std::uint8_t> Data, platform::TPict
   const std::span<TPixel> Pixels = Target.PixelsFor(Info.output_width, Info.output_height);
   if (Pixels.size() < std::size_t{Info.output_width} * Info.output_height)
     throw std::length_error("the picture's target has no room for its pixels");
-  std::vector<JSAMPLE> Line(static_cast<std::size_t>(Info.output_width) *
-                            static_cast<std::size_t>(Info.output_components));
-  if (!DecodeRows(Decoder, Line.data(), Pixels.data())) Fail(Decoder);
+  if (Info.out_color_space == JCS_CMYK) {
+    std::vector<JSAMPLE> Line(static_cast<std::size_t>(Info.output_width) * 4);
+    if (!DecodeCmykRows(Decoder, Line.data(), Pixels.data())) Fail(Decoder);
+    return;
+  }
+  std::vector<JSAMPROW> Rows(Info.output_height);
+  for (JDIMENSION Y = 0; Y < Info.output_height; ++Y)
+    Rows[Y] = reinterpret_cast<JSAMPROW>(Pixels.data() + std::size_t{Y} * Info.output_width);
+  if (!DecodeRgbRows(Decoder, Rows.data())) Fail(Decoder);
 }
 
 }  // namespace launcher::pictures

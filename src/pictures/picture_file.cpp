@@ -11,12 +11,13 @@ namespace launcher::pictures {
 
 namespace {
 
-// A bitmap of the size the decoder found, made once the size passes the limits.
+// A bitmap of the size the decoder found, made once the size passes the limits. The decoder
+// writes every pixel, so they are not filled first.
 class TBitmapTarget final : public platform::TPictureTarget {
  public:
   std::span<std::uint32_t> PixelsFor(std::uint32_t Width, std::uint32_t Height) override {
     CheckPictureSize(Width, Height);
-    FBitmap = TBitmap(Width, Height);
+    FBitmap = TBitmap::Unfilled(Width, Height);
     if (FBitmap.Empty()) return {};
     return {FBitmap.Row(0), static_cast<std::size_t>(FBitmap.Width() * FBitmap.Height())};
   }

@@ -3,16 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "pictures/pixel_budget.h"
 
 namespace launcher::pictures {
 
 // The allocator of a bitmap's pixels: counted against the pixel budget, and aligned so that the
-// row copies of composing run on whole cache lines. A large bitmap starts on a page boundary:
-// two same-sized bitmaps then sit at the same offset modulo 4096, and copying rows between them
-// never meets the false store-to-load dependencies of 4K aliasing (a view buffer 16 bytes past
-// its full-screen background took twice as long to compose).
+// row copies of composing run on whole cache lines. A pixel made without a value is left unset
+// rather than zeroed, so a bitmap that a decoder writes whole (TBitmap::Unfilled) costs no fill
+// before the decoding; pixels made with a value (a fill colour) are made as usual. A large bitmap
+// starts on a page boundary: two same-sized bitmaps then sit at the same offset modulo 4096, and
+// copying rows between them never meets the false store-to-load dependencies of 4K aliasing (a view
+// buffer 16 bytes past its full-screen background took twice as long to compose).
 template <typename T>
 class TPixelAllocator {
  public:
@@ -40,6 +43,15 @@ class TPixelAllocator {
     const std::size_t Bytes = Count * sizeof(T);
     ::operator delete(Pointer, Alignment(Bytes));
     support::TBudget<TPixelBudgetKind>::Return(static_cast<std::int64_t>(Bytes));
+  }
+
+  template <typename U>
+  void construct(U* Element) noexcept {
+    ::new (static_cast<void*>(Element)) U;
+  }
+  template <typename U, typename... TArguments>
+  void construct(U* Element, TArguments&&... Arguments) {
+    ::new (static_cast<void*>(Element)) U(std::forward<TArguments>(Arguments)...);
   }
 
   friend bool operator==(const TPixelAllocator&, const TPixelAllocator&) { return true; }

@@ -1,6 +1,7 @@
 #include "pictures/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -42,14 +43,28 @@ void OnPngWrite(png_structp Png, png_bytep Data, png_size_t Size) {
 
 void OnPngFlush(png_structp) {}
 
-// Rows holds Height rows of Width x 3 bytes (R, G, B).
-bool WriteImage(png_structp Png, png_infop PngInfo, png_uint_32 Width, png_uint_32 Height,
-                png_bytepp Rows) {
+// Writes Bitmap's rows one by one through Line, room for one row of R, G, B bytes: a row in
+// the cache instead of a copy of the whole picture.
+bool WriteImage(png_structp Png, png_infop PngInfo, const TBitmap& Bitmap, png_bytep Line) {
   if (setjmp(png_jmpbuf(Png)) != 0) return false;
+  const auto Width = static_cast<png_uint_32>(Bitmap.Width());
+  const auto Height = static_cast<png_uint_32>(Bitmap.Height());
   png_set_IHDR(Png, PngInfo, Width, Height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // One filter instead of trying all five on every row, and zlib's fastest level: at the
+  // defaults, writing a rendered screen cost several times running the script up to it.
+  png_set_filter(Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_level(Png, Z_BEST_SPEED);
   png_write_info(Png, PngInfo);
-  png_write_image(Png, Rows);
+  for (png_uint_32 Y = 0; Y < Height; ++Y) {
+    const TPixel* Pixels = Bitmap.Row(Y);
+    for (png_uint_32 X = 0; X < Width; ++X) {
+      Line[3 * X] = static_cast<png_byte>(Pixels[X] >> 16);
+      Line[3 * X + 1] = static_cast<png_byte>(Pixels[X] >> 8);
+      Line[3 * X + 2] = static_cast<png_byte>(Pixels[X]);
+    }
+    png_write_row(Png, Line);
+  }
   png_write_end(Png, PngInfo);
   return true;
 }
@@ -82,29 +97,16 @@ class TPngWriter {
 
 std::vector<std::uint8_t> EncodePng(const TBitmap& Bitmap) {
   if (Bitmap.Empty()) throw std::invalid_argument("an empty bitmap cannot be a PNG");
-  const auto Width = static_cast<std::size_t>(Bitmap.Width());
-  const auto Height = static_cast<std::size_t>(Bitmap.Height());
-  std::vector<png_byte> Samples(Width * Height * 3);
-  std::vector<png_bytep> Rows(Height);
-  for (std::size_t Y = 0; Y < Height; ++Y) {
-    png_byte* Row = Samples.data() + Y * Width * 3;
-    Rows[Y] = Row;
-    const TPixel* Line = Bitmap.Row(static_cast<std::int64_t>(Y));
-    for (std::size_t X = 0; X < Width; ++X) {
-      Row[3 * X] = static_cast<png_byte>(Line[X] >> 16);
-      Row[3 * X + 1] = static_cast<png_byte>(Line[X] >> 8);
-      Row[3 * X + 2] = static_cast<png_byte>(Line[X]);
-    }
-  }
-
+  std::vector<png_byte> Line(static_cast<std::size_t>(Bitmap.Width()) * 3);
   std::vector<std::uint8_t> Bytes;
+  // Room for what a rendered screen usually packs into, so that the file is seldom moved while
+  // it grows.
+  Bytes.reserve(static_cast<std::size_t>(Bitmap.Width() * Bitmap.Height() / 4));
   TPngOutput Output;
   Output.Bytes = &Bytes;
   TPngWriter Writer(Output);
-  if (!WriteImage(Writer.Png(), Writer.Info(), static_cast<png_uint_32>(Width),
-                  static_cast<png_uint_32>(Height), Rows.data())) {
+  if (!WriteImage(Writer.Png(), Writer.Info(), Bitmap, Line.data()))
     throw std::runtime_error(std::string("PNG error: ") + Output.Message);
-  }
   return Bytes;
 }
 

@@ -7,7 +7,7 @@
 
 // The PNG writer of the Windows build, which has zlib but no libpng: the same pixels in a file
 // of the same kind (8-bit RGB, not interlaced), every row unfiltered, the whole image one
-// compressed block. Its bytes need not be libpng's.
+// compressed block at zlib's fastest level. Its bytes need not be libpng's.
 namespace launcher::pictures {
 
 namespace {
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> EncodePng(const TBitmap& Bitmap) {
   uLongf Packed = compressBound(static_cast<uLong>(Raw.size()));
   std::vector<std::uint8_t> Compressed(Packed);
   if (compress2(Compressed.data(), &Packed, Raw.data(), static_cast<uLong>(Raw.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
+                Z_BEST_SPEED) != Z_OK) {
     throw std::runtime_error("PNG error: cannot compress the image");
   }
   Compressed.resize(Packed);

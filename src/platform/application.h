@@ -33,6 +33,12 @@ class TApplication {
   virtual void Run() = 0;
   // Dispatches what is pending, for loops that wait inside a handler (message boxes, animations).
   virtual void ProcessMessages() = 0;
+  // Runs Job, which may take long, while the windows keep painting what they last showed, with
+  // the pointers they had. Nothing else of the loop runs meanwhile: no timer fires (timers that
+  // fall due wait until Job has ended) and input is dropped, as a modal wait drops it, so no
+  // handler of the script runs. Job may run on another thread, so it touches nothing but the
+  // file system. A failure that escapes Job is thrown here once Job has ended.
+  virtual void RunKeepingWindowsPainted(const std::function<void()>& Job) = 0;
   // Asks the loop to end; Terminated() is true from then on.
   virtual void Terminate() = 0;
   virtual bool Terminated() const = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,20 @@ struct TFileEntry {
   bool Directory = false;
 };
 
+// A folder opened for walking its tree: its key, its entries, and its subfolders opened from
+// it, which a host may do without resolving the whole path again for each folder.
+class TFolderListing {
+ public:
+  virtual ~TFolderListing() = default;
+
+  virtual TFolderKey Key() const = 0;
+  // The entries TFileSystem::Find lists for the folder's "*.*", in its order, without "." and
+  // "..". A folder that cannot be read has none.
+  virtual const std::vector<TFileEntry>& Entries() = 0;
+  // The subfolder that Entries()[Index] names; nothing when it is no folder that can be opened.
+  virtual std::unique_ptr<TFolderListing> OpenSubfolder(std::size_t Index) = 0;
+};
+
 // A file opened for reading, others allowed to read but not to write. Every failure after the
 // open (a read error, a seek outside 0 ... Size) throws EFileError.
 class TInputFile {
@@ -54,6 +69,10 @@ class TFileSystem {
   // wildcards ("*.*" matches every name), in the order the file system returns them. Empty
   // when the folder does not exist or cannot be read.
   virtual std::vector<TFileEntry> Find(const std::string& Pattern) = 0;
+
+  // The folder Path names, opened for a walk; nothing when it names no folder that can be
+  // reached.
+  virtual std::unique_ptr<TFolderListing> OpenFolder(const std::string& Path) = 0;
 
   // True when Path names an existing file (not a folder). A name with a wildcard names none.
   virtual bool FileExists(const std::string& Path) const = 0;

@@ -174,5 +174,17 @@ TEST_F(TreeSearch, NeverEntersAFolderItIsAlreadyWalkingAndSkipsUnreadableOnes) {
   EXPECT_EQ(All(Search, "C:\\", "app.id"), Expected);
 }
 
+TEST_F(TreeSearch, WalksChainsDeeperThanTheFoldersItKeepsOpen) {
+  fs::path Deep;
+  for (int I = 0; I < 150; ++I) Deep /= "d";
+  File(Deep / "app.id");
+  File("z/app.id");
+  TTreeSearch Search(*FFiles);
+  std::string Expected = "C:\\";
+  for (int I = 0; I < 150; ++I) Expected += "d\\";
+  EXPECT_EQ(All(Search, "C:\\", "app.id"),
+            (std::vector<std::string>{Expected + "app.id", "C:\\z\\app.id"}));
+}
+
 }  // namespace
 }  // namespace launcher::interpreter

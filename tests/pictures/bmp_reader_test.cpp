@@ -101,6 +101,36 @@ TEST(BmpReader, ReadsDirectColourWithTheDefaultFormats) {
   EXPECT_EQ(Read(Long), (TRows{{0x123456, 0xFFFFFF}}));
 }
 
+// 24-bit rows are read several pixels at a time: every width up to a few of those groups, each
+// pixel distinct, the last row in the file without its padding, so that a read past the
+// pixels shows under the sanitizers.
+TEST(BmpReader, ReadsTrueColourRowsOfEveryWidth) {
+  for (std::int32_t Width = 1; Width <= 21; ++Width) {
+    SCOPED_TRACE(Width);
+    TBmpSpec Spec;
+    Spec.Width = Width;
+    Spec.Height = 2;
+    std::vector<std::vector<std::uint8_t>> FileRows(2);
+    TRows Expected(2);
+    for (std::int32_t FileRow = 0; FileRow < 2; ++FileRow) {
+      for (std::int32_t X = 0; X < Width; ++X) {
+        const auto Byte = [&](std::int32_t Channel) {
+          return static_cast<std::uint8_t>(1 + FileRow * 100 + X * 3 + Channel);
+        };
+        FileRows[static_cast<std::size_t>(FileRow)].insert(
+            FileRows[static_cast<std::size_t>(FileRow)].end(), {Byte(0), Byte(1), Byte(2)});
+        // Bottom up: the file's first row is the picture's last.
+        Expected[static_cast<std::size_t>(1 - FileRow)].push_back((TPixel{Byte(2)} << 16) |
+                                                                  (TPixel{Byte(1)} << 8) | Byte(0));
+      }
+    }
+    Spec.Pixels = PaddedRows(FileRows);
+    std::vector<std::uint8_t> File = MakeBmp(Spec);
+    File.resize(File.size() - static_cast<std::size_t>((4 - Width * 3 % 4) % 4));
+    EXPECT_EQ(RowsOf(ReadBmp(File)), Expected);
+  }
+}
+
 TEST(BmpReader, ReadsBitFields) {
   struct TCase {
     const char* Name;

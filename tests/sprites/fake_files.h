@@ -14,6 +14,9 @@ namespace launcher::sprites::testing {
 class TFakeFiles : public platform::TFileSystem {
  public:
   std::vector<platform::TFileEntry> Find(const std::string&) override { return {}; }
+  std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string&) override {
+    return nullptr;
+  }
   std::unique_ptr<platform::TInputFile> OpenRead(const std::string& Path) override {
     throw platform::EFileError("Cannot open file \"" + Path + "\"");
   }

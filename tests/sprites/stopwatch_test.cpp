@@ -63,6 +63,7 @@ class TFakeApplication : public platform::TApplication {
   }
   void Run() override {}
   void ProcessMessages() override {}
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override { Job(); }
   void Terminate() override { FTerminated = true; }
   bool Terminated() const override { return FTerminated; }
   void MainFormClosed() override {}

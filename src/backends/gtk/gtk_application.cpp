@@ -3,7 +3,10 @@
 #include "platform/named_mutex.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include "backends/gtk/gtk_message_boxes.h"
 #include "support/cp1252.h"
@@ -65,6 +68,8 @@ void TGtkApplication::SetTitle(const std::string& Title) {
 std::unique_ptr<platform::TTimer> TGtkApplication::CreateTimer() { return FTimers.CreateTimer(); }
 
 std::optional<std::int64_t> TGtkApplication::NextDue() const {
+  // Timers wait for a job to end.
+  if (FJobsRunning > 0) return std::nullopt;
   const std::optional<std::int64_t> Due = FTimers.NextDue();
   if (Due && FHorizon && *Due > *FHorizon) return std::nullopt;
   return Due;
@@ -110,6 +115,7 @@ void TGtkApplication::FireFirstDue() {
 }
 
 void TGtkApplication::RunHandler(const std::function<void()>& Handler) noexcept {
+  if (FJobsRunning > 0) return;
   // A nested loop inside the handler (a message box, a drag) fires every due timer.
   const std::optional<std::int64_t> Horizon = FHorizon;
   FHorizon.reset();
@@ -144,6 +150,26 @@ void TGtkApplication::ProcessMessages() {
   g_main_context_iteration(nullptr, TRUE);
   if (!g_source_is_destroyed(WakeSource)) g_source_destroy(WakeSource);
   g_source_unref(WakeSource);
+}
+
+void TGtkApplication::RunKeepingWindowsPainted(const std::function<void()>& Job) {
+  std::atomic<bool> Done = false;
+  std::exception_ptr Failure;
+  std::thread Worker([&Job, &Done, &Failure] {
+    try {
+      Job();
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+    Done = true;
+    g_main_context_wakeup(nullptr);
+  });
+  ++FJobsRunning;
+  // GTK is called on this thread only; the wake-up above ends the wait of the last pass.
+  while (!Done) g_main_context_iteration(nullptr, TRUE);
+  Worker.join();
+  --FJobsRunning;
+  if (Failure) std::rethrow_exception(Failure);
 }
 
 void TGtkApplication::Terminate() {

@@ -51,6 +51,10 @@ class TGtkApplication final : public platform::TApplication {
   // it runs; when nothing was pending, waits up to a millisecond for something to happen, so
   // that a loop waiting for time to pass does not keep a processor busy.
   void ProcessMessages() override;
+  // Job runs on a thread of its own while this one dispatches what GLib has (the toolkit's
+  // repaints from the windows' surfaces, the display's events) with every handler held back:
+  // the timers wait, and input and moves are dropped by RunHandler.
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override;
   void Terminate() override;
   bool Terminated() const override { return FTerminated; }
   void DeferRelease(std::function<void()> Release) override {
@@ -60,8 +64,8 @@ class TGtkApplication final : public platform::TApplication {
 
   // Runs the releases that are waiting.
   void RunDeferredReleases() { FHandlers.RunDeferredReleases(); }
-  // Runs an event handler by the shared rules. The object whose event it was may be gone when
-  // it returns.
+  // Runs an event handler by the shared rules; drops it while RunKeepingWindowsPainted runs a
+  // job. The object whose event it was may be gone when it returns.
   void RunHandler(const std::function<void()>& Handler) noexcept;
   // A nested loop: waits for and dispatches events while KeepGoing holds and the application
   // has not been terminated.
@@ -94,6 +98,8 @@ class TGtkApplication final : public platform::TApplication {
   // While ProcessMessages dispatches, timers due after this moment wait for the next pass.
   std::optional<std::int64_t> FHorizon;
   GSource* FTimerSource = nullptr;
+  // Jobs of RunKeepingWindowsPainted running: handlers are held back meanwhile.
+  int FJobsRunning = 0;
 };
 
 }  // namespace launcher::backends::gtk

@@ -147,11 +147,11 @@ void TGtkWindow::UpdateGeometry() {
     pictures::TPixelReservation SurfaceBytes;
     if (!Area.Empty()) {
       SurfaceBytes = pictures::TPixelReservation(Area.Width() * Area.Height() * 4);
-      Surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Area.Width()),
-                                               static_cast<int>(Area.Height())));
-      if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS) {
-        Surface.reset();
-      } else if (FSurface) {
+      // A window that holds no pixels yet makes its surface at its first paint: a new window
+      // has the screen's size until the script sizes it, and a surface for each step of that
+      // would cost the start a few megabytes written and thrown away.
+      if (FSurface) Surface = NewSurface(Area);
+      if (Surface) {
         // The pixels of the part both areas share stay; the rest is black.
         cairo_t* Context = cairo_create(Surface.get());
         cairo_set_operator(Context, CAIRO_OPERATOR_SOURCE);
@@ -176,6 +176,13 @@ void TGtkWindow::UpdateGeometry() {
                   static_cast<gint>(Placed.Top));
   gtk_window_resize(GTK_WINDOW(FWidget), static_cast<gint>(Placed.Width()),
                     static_cast<gint>(Placed.Height()));
+}
+
+TCairoSurface TGtkWindow::NewSurface(const pictures::TRect& Area) {
+  TCairoSurface Surface(cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, static_cast<int>(Area.Width()), static_cast<int>(Area.Height())));
+  if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS) Surface.reset();
+  return Surface;
 }
 
 void TGtkWindow::UpdateMapping() {
@@ -327,9 +334,13 @@ bool TGtkWindow::ApplyLargeX11Shape(const cairo_region_t* Region) {
 }
 
 void TGtkWindow::Paint(const platform::TPixelImage& Image, std::int32_t X, std::int32_t Y) {
-  if (FReleased || !FSurface || Image.Pixels == nullptr || Image.Width <= 0 || Image.Height <= 0) {
+  if (FReleased || FArea.Empty() || Image.Pixels == nullptr || Image.Width <= 0 ||
+      Image.Height <= 0) {
     return;
   }
+  // Until now the window showed black, as a new surface holds.
+  if (!FSurface) FSurface = NewSurface(FArea);
+  if (!FSurface) return;
   cairo_surface_t* Surface = FSurface.get();
   cairo_surface_flush(Surface);
   // Only the pixels that differ from what the window shows are copied and drawn again.

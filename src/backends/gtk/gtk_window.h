@@ -91,6 +91,8 @@ class TGtkWindow final : public platform::TPlatformWindow {
   // Places the display window over the part of the window on the screen, keeping the pixels
   // of the part it had.
   void UpdateGeometry();
+  // A black surface of Area's size, or none when cairo cannot make one.
+  static TCairoSurface NewSurface(const pictures::TRect& Area);
   // Maps or unmaps the display window as the shown state, the part on the screen and the
   // shape say.
   void UpdateMapping();

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/sound_player.h"
 
 namespace launcher::backends::gtk {
 
-// The wave channel of the Linux desktop on SDL2 audio. The first Play starts SDL's audio and
-// opens one device, kept until the player goes; each wave is converted to the device's format
-// and queued, so the player keeps its own copy and the image may change after Play returns.
+class TSdlLibrary;
+
+// The wave channel of the Linux desktop on SDL2 audio. The first Play loads SDL2, starts its
+// audio and opens one device, kept until the player goes; each wave is converted to the device's
+// format and queued, so the player keeps its own copy and the image may change after Play returns.
 // Without a sound device, and on any SDL failure, every sound is silence: never an error.
 class TSdlSoundPlayer final : public platform::TSoundPlayer {
  public:
-  TSdlSoundPlayer() = default;
+  TSdlSoundPlayer();
   TSdlSoundPlayer(const TSdlSoundPlayer&) = delete;
   TSdlSoundPlayer& operator=(const TSdlSoundPlayer&) = delete;
   ~TSdlSoundPlayer() override;
@@ -30,6 +33,7 @@ class TSdlSoundPlayer final : public platform::TSoundPlayer {
   bool Queue(std::span<const std::uint8_t> Wave);
 
   TDeviceState FState = TDeviceState::Untried;
+  std::unique_ptr<TSdlLibrary> FSdl;  // from the first Play on, unless it cannot be loaded
   std::uint32_t FDevice = 0;
   // The format the device was opened with (an SDL_AudioFormat, channels, samples a second).
   std::uint16_t FFormat = 0;

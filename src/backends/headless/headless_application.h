@@ -65,6 +65,9 @@ class THeadlessApplication final : public platform::TApplication, public platfor
   // Delivers the input and fires the timers that are due; when nothing is, lets one
   // millisecond pass, so that loops waiting for time to pass always end.
   void ProcessMessages() override;
+  // Runs Job at once on the loop's thread: no virtual time passes, nothing is delivered, and
+  // nothing of it shows in the transcript.
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override { Job(); }
   void Terminate() override;
   bool Terminated() const override { return !FEndReason.empty(); }
   void MainFormClosed() override;

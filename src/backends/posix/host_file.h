@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -20,6 +21,30 @@ bool IsRegularHostFile(const std::filesystem::path& Host);
 // The host folder's volume and its identity on it (device and inode; volume serial and file
 // index), the link followed; nothing for what is not a folder.
 std::optional<platform::TFolderKey> HostFolderKey(const std::filesystem::path& Host);
+
+// An entry of a host folder: its host name and whether it is a folder, a link followed (a link
+// whose target cannot be reached is no folder).
+struct THostEntry {
+  std::string Name;
+  bool Directory = false;
+};
+
+// A host folder opened for a walk of its tree. On POSIX systems the folder stays open, so that
+// its entries' kinds come from the listing itself (no look-up per entry where the system tells
+// the kind) and its subfolders open relative to it.
+class THostFolder {
+ public:
+  virtual ~THostFolder() = default;
+
+  virtual platform::TFolderKey Key() const = 0;
+  // The entries in the host's order, without "." and ".."; none when the folder cannot be read.
+  virtual std::vector<THostEntry> Entries() = 0;
+  // The subfolder of that host name; nothing when it is no folder that can be opened.
+  virtual std::unique_ptr<THostFolder> OpenSubfolder(const std::string& Name) = 0;
+};
+
+// The folder Host, the link followed; nothing when it is no folder that can be opened.
+std::unique_ptr<THostFolder> OpenHostFolder(const std::filesystem::path& Host);
 
 // The whole regular file Host, which the messages call Path. Throws EFileError
 // `Cannot open file "<Path>"` when it cannot be opened or is no regular file, `Cannot read

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <utility>
 
 #include "backends/posix/file_descriptor.h"
 #include "backends/posix/host_file.h"
@@ -75,7 +77,84 @@ class TPosixInputFile final : public platform::TInputFile {
   std::int64_t FPosition = 0;
 };
 
+// Folders this deep in a walk are listed and then closed, so that a deep chain of folders cannot
+// use up the process's descriptors; their subfolders open by their whole path instead.
+constexpr int KeptOpenDepth = 64;
+
+// Non-blocking as OpenForReading; a folder only.
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Closes a folder's listing.
+struct TListingCloser {
+  void operator()(DIR* Listing) const { ::closedir(Listing); }
+};
+
+class TPosixHostFolder final : public THostFolder {
+ public:
+  // Takes Fd, an open folder.
+  TPosixHostFolder(int Fd, const struct stat& Status, std::filesystem::path Host, int Depth)
+      : FListing(::fdopendir(Fd)),
+        FKey{static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino)},
+        FHost(std::move(Host)),
+        FDepth(Depth) {
+    if (!FListing) ::close(Fd);
+  }
+
+  platform::TFolderKey Key() const override { return FKey; }
+
+  std::vector<THostEntry> Entries() override {
+    std::vector<THostEntry> Result;
+    if (!FListing) return Result;
+    ::rewinddir(FListing.get());
+    while (const dirent* Entry = ::readdir(FListing.get())) {
+      const char* Name = Entry->d_name;
+      if (Name[0] == '.' && (Name[1] == '\0' || (Name[1] == '.' && Name[2] == '\0'))) continue;
+      Result.push_back({Name, IsFolder(*Entry)});
+    }
+    if (FDepth >= KeptOpenDepth) FListing.reset();
+    return Result;
+  }
+
+  std::unique_ptr<THostFolder> OpenSubfolder(const std::string& Name) override {
+    std::filesystem::path Host = FHost / Name;
+    const int Fd = FListing ? ::openat(::dirfd(FListing.get()), Name.c_str(), FolderFlags)
+                            : ::open(Host.c_str(), FolderFlags);
+    return Opened(Fd, std::move(Host), FDepth + 1);
+  }
+
+  // The folder Fd names, or nothing (Fd closed) when it is none.
+  static std::unique_ptr<THostFolder> Opened(int Fd, std::filesystem::path Host, int Depth) {
+    if (Fd < 0) return nullptr;
+    struct stat Status {};
+    if (::fstat(Fd, &Status) != 0 || !S_ISDIR(Status.st_mode)) {
+      ::close(Fd);
+      return nullptr;
+    }
+    return std::make_unique<TPosixHostFolder>(Fd, Status, std::move(Host), Depth);
+  }
+
+ private:
+  // The listing tells the kind of most entries; a link, or an entry of a file system that does
+  // not tell, is looked up.
+  bool IsFolder(const dirent& Entry) const {
+    if (Entry.d_type == DT_DIR) return true;
+    if (Entry.d_type != DT_LNK && Entry.d_type != DT_UNKNOWN) return false;
+    struct stat Status {};
+    return ::fstatat(::dirfd(FListing.get()), Entry.d_name, &Status, 0) == 0 &&
+           S_ISDIR(Status.st_mode);
+  }
+
+  std::unique_ptr<DIR, TListingCloser> FListing;  // none once closed
+  platform::TFolderKey FKey;
+  std::filesystem::path FHost;
+  int FDepth;
+};
+
 }  // namespace
+
+std::unique_ptr<THostFolder> OpenHostFolder(const std::filesystem::path& Host) {
+  return TPosixHostFolder::Opened(::open(Host.c_str(), FolderFlags), Host, 0);
+}
 
 bool IsRegularHostFile(const std::filesystem::path& Host) {
   struct stat Status {};

@@ -1,7 +1,15 @@
 #include "backends/posix/host_file.h"
+
+#include <algorithm>
+#include <cstdint>
+
 #include "backends/win32/owned_handle.h"
+#include "backends/win32/whole_file.h"
 #include "backends/win32/win32_input_file.h"
 #include "backends/win32/windows_api.h"
+
+#include <system_error>
+#include <utility>
 
 namespace launcher::backends::posix {
 
@@ -36,7 +44,47 @@ std::optional<BY_HANDLE_FILE_INFORMATION> Information(const std::filesystem::pat
   return Result;
 }
 
+// Host names are UTF-8 in the listing, as everywhere in the drive table's file system.
+std::filesystem::path HostPathOf(const std::string& Utf8Name) {
+  return std::filesystem::path(std::u8string(Utf8Name.begin(), Utf8Name.end()));
+}
+
+// A folder walked by its path: the system lists a folder with the kinds of its entries.
+class TWindowsHostFolder final : public THostFolder {
+ public:
+  TWindowsHostFolder(std::filesystem::path Host, const platform::TFolderKey& Key)
+      : FHost(std::move(Host)), FKey(Key) {}
+
+  platform::TFolderKey Key() const override { return FKey; }
+
+  std::vector<THostEntry> Entries() override {
+    std::vector<THostEntry> Result;
+    std::error_code Error;
+    std::filesystem::directory_iterator It(FHost, Error);
+    for (; !Error && It != std::filesystem::directory_iterator(); It.increment(Error)) {
+      const std::u8string Name = It->path().filename().u8string();
+      std::error_code KindError;
+      Result.push_back({std::string(Name.begin(), Name.end()), It->is_directory(KindError)});
+    }
+    return Result;
+  }
+
+  std::unique_ptr<THostFolder> OpenSubfolder(const std::string& Name) override {
+    return OpenHostFolder(FHost / HostPathOf(Name));
+  }
+
+ private:
+  std::filesystem::path FHost;
+  platform::TFolderKey FKey;
+};
+
 }  // namespace
+
+std::unique_ptr<THostFolder> OpenHostFolder(const std::filesystem::path& Host) {
+  const auto Key = HostFolderKey(Host);
+  if (!Key) return nullptr;
+  return std::make_unique<TWindowsHostFolder>(Host, *Key);
+}
 
 bool IsRegularHostFile(const std::filesystem::path& Host) {
   const auto Found = Information(Host);
@@ -58,26 +106,8 @@ std::string ReadRegularHostFile(const std::filesystem::path& Host, const std::st
   if (!File.Valid() || !GetFileSizeEx(File.Get(), &Size)) {
     throw platform::EFileError("Cannot open file " + Quoted(Path));
   }
-  if (Size.QuadPart < 0 || static_cast<std::uintmax_t>(Size.QuadPart) > MaxSize) {
-    throw platform::EFileError("File too large: " + Quoted(Path));
-  }
-
-  std::string Content;
-  Content.reserve(static_cast<std::size_t>(Size.QuadPart));
-  char Buffer[64 * 1024];
-  for (;;) {
-    DWORD Got = 0;
-    if (!::ReadFile(File.Get(), Buffer, sizeof Buffer, &Got, nullptr)) {
-      throw platform::EFileError("Cannot read file " + Quoted(Path));
-    }
-    if (Got == 0) break;
-    // A writer that was there before the open may still append.
-    if (Content.size() + Got > MaxSize) {
-      throw platform::EFileError("File too large: " + Quoted(Path));
-    }
-    Content.append(Buffer, Got);
-  }
-  return Content;
+  return win32::ReadOpenFileWhole(
+      File.Get(), Path, static_cast<std::uint64_t>(std::max<LONGLONG>(Size.QuadPart, 0)), MaxSize);
 }
 
 std::unique_ptr<platform::TInputFile> OpenRegularHostFile(const std::filesystem::path& Host,

@@ -44,6 +44,11 @@ std::optional<std::string> HostNameOf(std::string_view Component) {
 // The Windows-1252 form of a host name, nothing when the name does not survive the round
 // trip (a character Windows-1252 lacks, or bytes that are not UTF-8).
 std::optional<std::string> WindowsNameOf(const std::string& HostName) {
+  // Most names are ASCII, the same in both.
+  if (std::all_of(HostName.begin(), HostName.end(),
+                  [](char C) { return static_cast<unsigned char>(C) < 0x80; })) {
+    return HostName;
+  }
   std::string Name = support::Utf8ToCp1252(HostName);
   if (support::Cp1252ToUtf8(Name) != HostName) {
     return std::nullopt;
@@ -75,6 +80,58 @@ bool IsDirectory(const fs::path& Path) {
 }
 
 std::string Quoted(const std::string& Path) { return "\"" + Path + "\""; }
+
+// A host folder's entries by their Windows names, in Find's order.
+class TDriveFolderListing final : public platform::TFolderListing {
+ public:
+  explicit TDriveFolderListing(std::unique_ptr<THostFolder> Host) : FHost(std::move(Host)) {}
+
+  platform::TFolderKey Key() const override { return FHost->Key(); }
+
+  const std::vector<platform::TFileEntry>& Entries() override {
+    if (!FListed) List();
+    return FEntries;
+  }
+
+  std::unique_ptr<platform::TFolderListing> OpenSubfolder(std::size_t Index) override {
+    if (!FListed) List();
+    if (Index >= FEntries.size() || !FEntries[Index].Directory) return nullptr;
+    std::unique_ptr<THostFolder> Subfolder = FHost->OpenSubfolder(FHostNames[Index]);
+    if (!Subfolder) return nullptr;
+    return std::make_unique<TDriveFolderListing>(std::move(Subfolder));
+  }
+
+ private:
+  struct TNamedEntry {
+    platform::TFileEntry Entry;
+    std::string HostName;
+  };
+
+  void List() {
+    FListed = true;
+    std::vector<TNamedEntry> Named;
+    for (THostEntry& Entry : FHost->Entries()) {
+      // Names that no Windows path could name are left out, as Find leaves them.
+      if (auto WindowsName = WindowsNameOf(Entry.Name)) {
+        Named.push_back({{std::move(*WindowsName), Entry.Directory}, std::move(Entry.Name)});
+      }
+    }
+    std::sort(Named.begin(), Named.end(), [](const TNamedEntry& A, const TNamedEntry& B) {
+      return A.Entry.Name < B.Entry.Name;
+    });
+    FEntries.reserve(Named.size());
+    FHostNames.reserve(Named.size());
+    for (TNamedEntry& Entry : Named) {
+      FEntries.push_back(std::move(Entry.Entry));
+      FHostNames.push_back(std::move(Entry.HostName));
+    }
+  }
+
+  std::unique_ptr<THostFolder> FHost;
+  bool FListed = false;
+  std::vector<platform::TFileEntry> FEntries;
+  std::vector<std::string> FHostNames;  // of FEntries, by index
+};
 
 }  // namespace
 
@@ -209,6 +266,14 @@ std::string TPosixFileSystem::ReadFile(const std::string& Path) {
     throw platform::EFileError("Cannot open file " + Quoted(Path));
   }
   return ReadRegularHostFile(*Host, Path, MaxFileSize);
+}
+
+std::unique_ptr<platform::TFolderListing> TPosixFileSystem::OpenFolder(const std::string& Path) {
+  const auto Host = ToHostPath(Path);
+  if (!Host) return nullptr;
+  std::unique_ptr<THostFolder> Folder = OpenHostFolder(*Host);
+  if (!Folder) return nullptr;
+  return std::make_unique<TDriveFolderListing>(std::move(Folder));
 }
 
 std::optional<platform::TFolderKey> TPosixFileSystem::FolderKey(const std::string& Path) const {

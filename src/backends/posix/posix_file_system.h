@@ -41,6 +41,10 @@ class TPosixFileSystem : public platform::TFileSystem {
   // and a folder that is missing or unreadable.
   std::vector<platform::TFileEntry> Find(const std::string& Pattern) override;
 
+  // Lists as Find does; the host folder stays open while the listing lives (on POSIX systems),
+  // so its subfolders open relative to it and the listing tells the kinds of most entries.
+  std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string& Path) override;
+
   // Throws EFileError `Cannot open file "<Path>"` for a file that is missing, not a regular
   // file or unreadable, `Cannot read file "<Path>"` when reading fails part-way, and
   // `File too large: "<Path>"` above MaxFileSize.

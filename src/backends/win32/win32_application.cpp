@@ -1,8 +1,10 @@
 #include "backends/win32/win32_application.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
+#include "backends/win32/owned_handle.h"
 #include "backends/win32/win32_message_boxes.h"
 #include "backends/win32/win32_timer.h"
 #include "platform/named_mutex.h"
@@ -17,6 +19,38 @@ constexpr const char* MessageClass = "LauncherMessages";
 constexpr UINT RunReleasesMessage = WM_APP + 1;
 // How long ProcessMessages waits when nothing was pending.
 constexpr DWORD IdleWaitMilliseconds = 1;
+
+// A long job's thread: the walk of a whole drive nests as deep as its folders.
+constexpr SIZE_T JobStackBytes = 8 * 1024 * 1024;
+// While a job runs the loop looks at its queue at least this often, so that the system never
+// takes the program for one that hangs.
+constexpr DWORD JobPollMilliseconds = 100;
+
+// A job and what escaped it, for the job's thread.
+struct TRunningJob {
+  const std::function<void()>& Job;
+  std::exception_ptr Failure;
+};
+
+DWORD WINAPI RunJob(LPVOID Parameter) {
+  auto& Running = *static_cast<TRunningJob*>(Parameter);
+  try {
+    Running.Job();
+  } catch (...) {
+    Running.Failure = std::current_exception();
+  }
+  return 0;
+}
+
+// Takes the keyboard and mouse messages off the queue. Taking a mouse message also has the
+// system ask the window under the pointer for its pointer, the busy one while a job runs.
+void DropInput() {
+  MSG Message;
+  while (PeekMessageA(&Message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE) != FALSE) {
+  }
+  while (PeekMessageA(&Message, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE) != FALSE) {
+  }
+}
 
 HWND CreateHiddenWindow(const char* Class, DWORD Style, HWND Parent, int Left, int Top) {
   HWND Window = CreateWindowExA(0, Class, "", Style, Left, Top, 0, 0, Parent, nullptr,
@@ -101,6 +135,36 @@ void TWin32Application::ProcessMessages() {
   }
   if (Dispatched || FTerminated) return;
   MsgWaitForMultipleObjectsEx(0, nullptr, IdleWaitMilliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+void TWin32Application::RunKeepingWindowsPainted(const std::function<void()>& Job) {
+  TRunningJob Running{Job, nullptr};
+  const TOwnedHandle Thread(CreateThread(nullptr, JobStackBytes, &RunJob, &Running,
+                                         STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+  if (!Thread.Valid()) {
+    // Without a thread the job runs here; the windows wait for it.
+    Job();
+    return;
+  }
+  ++FJobsRunning;
+  HANDLE Handle = Thread.Get();
+  for (;;) {
+    const DWORD Woken = MsgWaitForMultipleObjectsEx(1, &Handle, JobPollMilliseconds,
+                                                    QS_PAINT | QS_INPUT | QS_SENDMESSAGE, 0);
+    if (Woken == WAIT_OBJECT_0) break;
+    if (Woken == WAIT_FAILED) {
+      WaitForSingleObject(Handle, INFINITE);
+      break;
+    }
+    DropInput();
+    MSG Message;
+    while (PeekMessageA(&Message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE) != FALSE) {
+      DispatchMessageA(&Message);
+    }
+  }
+  DropInput();
+  --FJobsRunning;
+  if (Running.Failure) std::rethrow_exception(Running.Failure);
 }
 
 void TWin32Application::Quit(WPARAM Code) {

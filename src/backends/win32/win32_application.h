@@ -54,6 +54,10 @@ class TWin32Application final : public platform::TApplication {
   // a millisecond for a message, so that a loop waiting for time to pass does not keep a
   // processor busy.
   void ProcessMessages() override;
+  // Job runs on a thread of its own while this one dispatches paint messages only: the other
+  // messages wait in the queue (timers, posted ones), but input is taken off it and dropped, and
+  // the handlers of what the system sends meanwhile are dropped by RunHandler.
+  void RunKeepingWindowsPainted(const std::function<void()>& Job) override;
   // Ends the loop and every nested one, open message boxes included, as the thread's quit
   // request does.
   void Terminate() override;
@@ -63,9 +67,11 @@ class TWin32Application final : public platform::TApplication {
 
   // Runs the releases that are waiting.
   void RunDeferredReleases() { FHandlers.RunDeferredReleases(); }
-  // Runs an event handler by the shared rules. The object whose event it was may be gone when
-  // it returns.
-  void RunHandler(const std::function<void()>& Handler) noexcept { FHandlers.Run(Handler); }
+  // Runs an event handler by the shared rules; drops it while RunKeepingWindowsPainted runs a
+  // job. The object whose event it was may be gone when it returns.
+  void RunHandler(const std::function<void()>& Handler) noexcept {
+    if (FJobsRunning == 0) FHandlers.Run(Handler);
+  }
   // Shows a failure that escaped an event handler: an error box with the title as caption, or
   // the report hook when one is set.
   void Report(const std::string& Text);
@@ -117,6 +123,8 @@ class TWin32Application final : public platform::TApplication {
   loop::THandlerRunner FHandlers;
   bool FReleasePosted = false;  // a request to run the releases waits in the queue
   int FTaskBarHolds = 0;
+  // Jobs of RunKeepingWindowsPainted running: handlers are dropped meanwhile.
+  int FJobsRunning = 0;
   std::vector<HWND> FModalOwners;  // of the open boxes, innermost last
   std::function<void()> FModalListener;
   // Each arming gets an id of its own, so that a tick of an earlier arming that still waits in

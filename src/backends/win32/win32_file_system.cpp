@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "backends/win32/owned_handle.h"
+#include "backends/win32/whole_file.h"
 #include "backends/win32/win32_input_file.h"
 #include "backends/win32/windows_api.h"
+#include "support/path_folder_listing.h"
 
 namespace launcher::backends::win32 {
 
@@ -70,30 +72,19 @@ std::string TWin32FileSystem::ReadFile(const std::string& Path) {
   if (!File.Valid() || !GetFileSizeEx(File.Get(), &Size)) {
     throw platform::EFileError("Cannot open file " + Quoted(Path));
   }
-  if (Size.QuadPart > MaxFileSize) throw platform::EFileError("File too large: " + Quoted(Path));
-
-  std::string Content;
-  Content.reserve(static_cast<std::size_t>(Size.QuadPart));
-  char Buffer[64 * 1024];
-  for (;;) {
-    DWORD Got = 0;
-    if (!::ReadFile(File.Get(), Buffer, sizeof Buffer, &Got, nullptr)) {
-      throw platform::EFileError("Cannot read file " + Quoted(Path));
-    }
-    if (Got == 0) break;
-    // Another reader may not write, but a writer that was there first may still append.
-    if (Content.size() + Got > static_cast<std::size_t>(MaxFileSize)) {
-      throw platform::EFileError("File too large: " + Quoted(Path));
-    }
-    Content.append(Buffer, Got);
-  }
-  return Content;
+  return ReadOpenFileWhole(File.Get(), Path,
+                           static_cast<std::uint64_t>(std::max<LONGLONG>(Size.QuadPart, 0)),
+                           static_cast<std::uint64_t>(MaxFileSize));
 }
 
 std::unique_ptr<platform::TInputFile> TWin32FileSystem::OpenRead(const std::string& Path) {
   TOwnedHandle File = OpenFileForReading(Path, 0);
   if (!File.Valid()) throw platform::EFileError("Cannot open file " + Quoted(Path));
   return std::make_unique<TWin32InputFile>(std::move(File), Path);
+}
+
+std::unique_ptr<platform::TFolderListing> TWin32FileSystem::OpenFolder(const std::string& Path) {
+  return support::TPathFolderListing::Open(*this, Path);
 }
 
 std::optional<platform::TFolderKey> TWin32FileSystem::FolderKey(const std::string& Path) const {

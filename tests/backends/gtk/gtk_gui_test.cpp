@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -753,6 +754,62 @@ TEST_F(GtkGui, ReleasedWindowVanishesAtOnceAndIgnoresLaterCalls) {
   ClickAt(100, 100);
   ASSERT_TRUE(WaitFor([&] { return BackEvents.Count('u') == 1; }));
   EXPECT_TRUE(Events.Input.empty());
+}
+
+// A long job: what a window showed comes back when a covering window goes, while timers wait
+// and input is dropped.
+TEST_F(GtkGui, AJobKeepsTheWindowsPaintedAndHoldsTimersAndInputBack) {
+  TRecorder BackEvents;
+  auto Back = Window(BackEvents, 50, 50, 100, 100, 0x00FF0000);
+  TRecorder CoverEvents;
+  auto Cover = Window(CoverEvents, 40, 40, 120, 120, 0x0000FF00);
+  ASSERT_TRUE(ShowsColour(75, 75, 0x0000FF00));
+  int Fired = 0;
+  auto Ticking = Timer(10, [&Fired] { ++Fired; });
+
+  // On the loop's thread while the job runs: removes the cover, clicks the window under it and
+  // watches the screen; the job ends a while after the repaint shows, so that the click has
+  // been taken from the display meanwhile.
+  struct TProbe {
+    std::unique_ptr<platform::TPlatformWindow>* Cover;
+    int Ticks = 0;
+    int RepaintedAt = -1;
+    int FiredDuringJob = -1;
+    const int* Fired;
+    std::atomic<bool> Done = false;
+  } Probe{&Cover, 0, -1, -1, &Fired};
+  const guint Watch = g_timeout_add(
+      10,
+      [](gpointer Data) -> gboolean {
+        auto& Self = *static_cast<TProbe*>(Data);
+        ++Self.Ticks;
+        if (Self.Ticks == 1) {
+          Self.Cover->reset();
+          ClickAt(75, 75);
+        } else if (Self.RepaintedAt < 0 && ScreenPixel(75, 75) == 0x00FF0000) {
+          Self.RepaintedAt = Self.Ticks;
+        } else if (Self.RepaintedAt >= 0 && Self.Ticks > Self.RepaintedAt + 20) {
+          Self.FiredDuringJob = *Self.Fired;
+          Self.Done = true;
+          return G_SOURCE_REMOVE;
+        }
+        return Self.Ticks < 300 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+      },
+      &Probe);
+  FApplication->RunKeepingWindowsPainted([&Probe] {
+    for (int Wait = 0; Wait < 400 && !Probe.Done; ++Wait) ::usleep(10'000);
+  });
+  if (!Probe.Done) g_source_remove(Watch);
+
+  EXPECT_GT(Probe.RepaintedAt, 0) << "the window was not repainted during the job";
+  EXPECT_EQ(Probe.FiredDuringJob, 0);
+  EXPECT_EQ(BackEvents.Count('d') + BackEvents.Count('u'), 0U);
+  EXPECT_TRUE(WaitFor([&] { return Fired > 0; }));
+  Pump(50);
+  EXPECT_EQ(BackEvents.Count('d'), 0U);  // dropped, not delivered late
+
+  EXPECT_THROW(FApplication->RunKeepingWindowsPainted([] { throw std::runtime_error("failed"); }),
+               std::runtime_error);
 }
 
 TEST_F(GtkGui, DesktopReportsTheScreenAndThePointer) {

@@ -204,6 +204,41 @@ TEST_F(TPosixFileSystemTest, WildcardSearchIsSortedAndFlagsFolders) {
   EXPECT_TRUE(System.Find("D:\\setup\\").empty());
 }
 
+TEST_F(TPosixFileSystemTest, OpenFolderListsAsFindDoesAndOpensSubfolders) {
+  Write("d/setup/b.kdm", "");
+  Write("d/setup/Sub/inner.txt", "");
+  Write("d/setup/\xC3\xA9t\xC3\xA9.txt", "");  // "été", a Windows-1252 name
+  Write("d/setup/\xE6\x97\xA5.txt", "");       // no Windows-1252 name
+  const fs::path Setup = FTemp / "d" / "setup";
+  fs::create_directory_symlink(Setup / "Sub", Setup / "Alias");
+  fs::create_symlink(Setup / "missing", Setup / "Broken");
+  fs::create_symlink(Setup / "b.kdm", Setup / "Linked.kdm");
+  auto System = Make();
+
+  const auto Listing = System.OpenFolder("d:\\SETUP\\");
+  ASSERT_NE(Listing, nullptr);
+  EXPECT_EQ(Listing->Key(), System.FolderKey("D:\\setup"));
+  const auto Found = System.Find("D:\\setup\\*.*");
+  const auto& Entries = Listing->Entries();
+  ASSERT_EQ(Names(Entries), Names(Found));
+  for (std::size_t I = 0; I < Found.size(); ++I) {
+    EXPECT_EQ(Entries[I].Directory, Found[I].Directory) << Found[I].Name;
+  }
+  // Alias, Broken, Linked.kdm, Sub, b.kdm, été.txt.
+  ASSERT_EQ(Entries.size(), 6u);
+  EXPECT_TRUE(Entries[0].Directory);
+  EXPECT_FALSE(Entries[1].Directory);
+
+  const auto Alias = Listing->OpenSubfolder(0);
+  ASSERT_NE(Alias, nullptr);
+  EXPECT_EQ(Alias->Key(), Listing->OpenSubfolder(3)->Key());  // the same folder
+  EXPECT_EQ(Names(Alias->Entries()), (std::vector<std::string>{"inner.txt"}));
+  EXPECT_EQ(Listing->OpenSubfolder(1), nullptr);  // a file
+  EXPECT_EQ(Listing->OpenSubfolder(Entries.size()), nullptr);
+  EXPECT_EQ(System.OpenFolder("D:\\missing"), nullptr);
+  EXPECT_EQ(System.OpenFolder("D:\\setup\\b.kdm"), nullptr);
+}
+
 TEST_F(TPosixFileSystemTest, RelativeFormsUseTheCurrentDirectory) {
   Write("d/setup/data/x.txt", "x");
   Write("d/top.txt", "top");

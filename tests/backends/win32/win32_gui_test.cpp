@@ -285,6 +285,46 @@ TEST_F(Win32GuiTest, PaintKeepsThePictureAndRepaintsItFromTheCopy) {
   EXPECT_EQ(PixelOnceSettled(250, 140, ScreenColour(Red)), ScreenColour(Red));
 }
 
+// A long job: what a window showed comes back when a covering window goes, while timers wait
+// and input is dropped.
+TEST_F(Win32GuiTest, AJobKeepsTheWindowsPaintedAndHoldsTimersAndInputBack) {
+  TRecordingEvents Events;
+  TWin32Window& Back = NewWindow(Events, 200, 100, 100, 80);
+  Back.Show();
+  Back.Paint(TTestImage(100, 80, Red).View(), 0, 0);
+  TWin32Window& Cover = PaintedWindow(180, 90, 140, 100, Green);
+  ASSERT_EQ(PixelOnceSettled(250, 140, ScreenColour(Green)), ScreenColour(Green));
+  int Ticks = 0;
+  std::unique_ptr<platform::TTimer> Ticking = Application->CreateTimer();
+  Ticking->SetInterval(10);
+  Ticking->SetOnTimer([&Ticks] { ++Ticks; });
+
+  bool Repainted = false;
+  HWND CoverHandle = Cover.Handle();
+  HWND BackHandle = Back.Handle();
+  // On the job's thread: the cover goes, the window under it is clicked, and the screen is
+  // watched until the window shows again.
+  Application->RunKeepingWindowsPainted([&] {
+    ShowWindow(CoverHandle, SW_HIDE);
+    PostMessageA(BackHandle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 40));
+    PostMessageA(BackHandle, WM_LBUTTONUP, 0, MAKELPARAM(50, 40));
+    const DWORD Start = GetTickCount();
+    while (!Repainted && GetTickCount() - Start < 3000) {
+      Repainted = ScreenPixel(250, 140) == ScreenColour(Red);
+      Sleep(10);
+    }
+    Sleep(100);
+  });
+  EXPECT_TRUE(Repainted);
+  EXPECT_EQ(Ticks, 0);
+  EXPECT_TRUE(PumpUntil([&] { return Ticks > 0; }));
+  Pump(50);
+  EXPECT_TRUE(Events.Presses().empty());  // dropped, not delivered late
+
+  EXPECT_THROW(Application->RunKeepingWindowsPainted([] { throw std::runtime_error("failed"); }),
+               std::runtime_error);
+}
+
 TEST_F(Win32GuiTest, SetBoundsMovesTheWindowWithItsPicture) {
   const COLORREF Background = ScreenPixel(130, 130);
   TWin32Window& Window = PaintedWindow(100, 100, 60, 60, Red);
