@@ -45,6 +45,9 @@ class TMemoryFileSystem final : public platform::TFileSystem {
  public:
   explicit TMemoryFileSystem(std::string Bytes) : FBytes(std::move(Bytes)) {}
   std::vector<platform::TFileEntry> Find(const std::string&) override { return {}; }
+  std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string&) override {
+    return nullptr;
+  }
   bool FileExists(const std::string& Path) const override { return Path == Name; }
   std::string ReadFile(const std::string& Path) override {
     if (Path != Name) throw platform::EFileError("Cannot open file \"" + Path + "\"");
