@@ -7,18 +7,17 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
-#include "backends/headless/headless_application.h"
-#include "backends/headless/transcript.h"
 #include "pictures/bitmap.h"
 #include "pictures/jpeg_reader.h"
 #include "pictures/picture_file.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_view.h"
 #include "sprites/sprite_view_host.h"
+
+#include "benchmark_host.h"
 
 namespace {
 
@@ -30,23 +29,7 @@ constexpr std::size_t PictureWidth = 1920;
 constexpr std::size_t PictureHeight = 1080;
 constexpr std::int64_t PictureBytes = PictureWidth * PictureHeight * 4;
 
-class TBenchmarkHost : public launcher::sprites::TSpriteViewHost {
- public:
-  TBenchmarkHost()
-      : FTranscript(FText, [this] { return FApplication.Now(); }),
-        FApplication(FTranscript, "D:\\B.exe", {}, std::int64_t{1} << 40) {}
-  std::unique_ptr<launcher::platform::TTimer> CreateTimer() override {
-    return FApplication.CreateTimer();
-  }
-  launcher::platform::TTickSource& Ticks() override { return FApplication; }
-  void SetPointerShape(launcher::sprites::TCursorId) override {}
-  void PaintBuffer(const TBitmap&, launcher::pictures::TPoint) override {}
-
- private:
-  std::ostringstream FText;
-  launcher::backends::headless::TTranscript FTranscript;
-  launcher::backends::headless::THeadlessApplication FApplication;
-};
+using launcher::benchmarks::TBenchmarkHost;
 
 // Blue, green, red of a picture like a menu's background: smooth gradients with some grain,
 // so that the JPEG file is neither trivial nor noise.

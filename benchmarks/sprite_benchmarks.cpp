@@ -6,15 +6,14 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <vector>
 
-#include "backends/headless/headless_application.h"
-#include "backends/headless/transcript.h"
 #include "pictures/bitmap.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_view.h"
 #include "sprites/sprite_view_host.h"
+
+#include "benchmark_host.h"
 
 #include "menu_scene.h"
 
@@ -34,23 +33,7 @@ using launcher::pictures::TRect;
 using launcher::sprites::TSprite;
 using launcher::sprites::TSpriteView;
 
-class TBenchmarkHost : public launcher::sprites::TSpriteViewHost {
- public:
-  TBenchmarkHost()
-      : FTranscript(FText, [this] { return FApplication.Now(); }),
-        FApplication(FTranscript, "D:\\B.exe", {}, std::int64_t{1} << 40) {}
-  std::unique_ptr<launcher::platform::TTimer> CreateTimer() override {
-    return FApplication.CreateTimer();
-  }
-  launcher::platform::TTickSource& Ticks() override { return FApplication; }
-  void SetPointerShape(launcher::sprites::TCursorId) override {}
-  void PaintBuffer(const TBitmap&, launcher::pictures::TPoint) override {}
-
- private:
-  std::ostringstream FText;
-  launcher::backends::headless::TTranscript FTranscript;
-  launcher::backends::headless::THeadlessApplication FApplication;
-};
+using launcher::benchmarks::TBenchmarkHost;
 
 // The menu scene as sprites of View.
 void BuildMenu(TSpriteView& View, const TMenuScene& Scene) {
