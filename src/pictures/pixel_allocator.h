@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -33,7 +34,20 @@ class TPixelAllocator {
     const std::size_t Bytes = Count * sizeof(T);
     support::TBudget<TPixelBudgetKind>::Reserve(static_cast<std::int64_t>(Bytes));
     try {
-      return static_cast<T*>(::operator new(Bytes, Alignment(Bytes)));
+      if (Bytes < PageAlignedFrom)
+        return static_cast<T*>(::operator new (Bytes, std::align_val_t{LineAlignment}));
+      // A page-aligned block is carved out of a larger line-aligned one rather than asked of
+      // the heap as a page-aligned block: the heap hands page-aligned blocks of this size back
+      // to the system when they are freed, so every bitmap made after one was dropped (a picture
+      // decoded into a fresh cell) would fault in all its pages again. The block's own start
+      // is kept in the line before the pixels.
+      auto* Block = static_cast<std::byte*>(
+          ::operator new (Bytes + PageAlignment + LineAlignment, std::align_val_t{LineAlignment}));
+      const auto Start = reinterpret_cast<std::uintptr_t>(Block) + LineAlignment;
+      auto* Pixels = reinterpret_cast<std::byte*>((Start + PageAlignment - 1) &
+                                                  ~std::uintptr_t{PageAlignment - 1});
+      std::memcpy(Pixels - sizeof Block, &Block, sizeof Block);
+      return reinterpret_cast<T*>(Pixels);
     } catch (...) {
       support::TBudget<TPixelBudgetKind>::Return(static_cast<std::int64_t>(Bytes));
       throw;
@@ -41,7 +55,13 @@ class TPixelAllocator {
   }
   void deallocate(T* Pointer, std::size_t Count) noexcept {
     const std::size_t Bytes = Count * sizeof(T);
-    ::operator delete(Pointer, Alignment(Bytes));
+    if (Bytes < PageAlignedFrom) {
+      ::operator delete (Pointer, std::align_val_t{LineAlignment});
+    } else {
+      std::byte* Block = nullptr;
+      std::memcpy(&Block, reinterpret_cast<std::byte*>(Pointer) - sizeof Block, sizeof Block);
+      ::operator delete (Block, std::align_val_t{LineAlignment});
+    }
     support::TBudget<TPixelBudgetKind>::Return(static_cast<std::int64_t>(Bytes));
   }
 
@@ -55,11 +75,6 @@ class TPixelAllocator {
   }
 
   friend bool operator==(const TPixelAllocator&, const TPixelAllocator&) { return true; }
-
- private:
-  static std::align_val_t Alignment(std::size_t Bytes) {
-    return std::align_val_t{Bytes >= PageAlignedFrom ? PageAlignment : LineAlignment};
-  }
 };
 
 }  // namespace launcher::pictures
