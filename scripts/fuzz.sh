@@ -100,6 +100,18 @@ seed() {
       printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\377\377\377\177\377\377\377\177%b%b%b' \
         '\144\0\0\0\0\0\0\0\100\234\0\0\10\0\0\0' '\0\0\0\0\10\0\0\0\240\206\1\0\20\0\0\0' \
         '\373\377\377\377\20\0\0\0\60\165\0\0\40\0\0\0' >"$dir/rects" ;;
+    fuzz_kdm_picture)
+      cp "$demo/pictures/next1.bmp" "$demo/pictures/pager1.bmp" "$dir/"
+      # Masks with white shapes: a 24-bit bitmap, a paletted one and a JPEG.
+      convert -size 24x16 xc:black -fill white -draw 'circle 12 8 12 2' BMP3:"$dir/mask.bmp"
+      convert -size 16x8 xc:black -fill white -draw 'rectangle 2 1 9 5' -colors 2 -type Palette \
+        BMP3:"$dir/palette.bmp"
+      convert -size 16x8 xc:white -fill black -draw 'rectangle 4 2 11 5' "$dir/mask.jpg" ;;
+    fuzz_kdm_container)
+      build/native/src/tools/kdm/kdm pack "$dir/two.dat" "$demo/pictures/next1.bmp" \
+        "menus\\pager.bmp=$demo/pictures/pager1.bmp" >/dev/null
+      # Entries to pack: names and contents between zero bytes, a name in Windows-1252's range.
+      printf 'logo.bmp\0BM\0\0\0pics\\caf\303\251.txt\0text\0next.kdm\0[Start]\r\n' >"$dir/entries" ;;
     *) ;;
   esac
 }
