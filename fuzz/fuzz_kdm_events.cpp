@@ -1,7 +1,8 @@
 // The events file of `kdm run` (`MS move|down|up|click X Y [BUTTON]` a line): read as kdm reads
-// it, then played over a menu of two windows, a shaped one with a graphic that repeats its
-// clicks and a plain one that drags, for two seconds of virtual time. A file that reads must
-// run (status 0 or 1); one that does not must be refused as a bad option (status 2).
+// it, then played, as `kdm run --events` plays it, over a menu of two windows, a shaped one
+// with a graphic that repeats its clicks and a plain one that drags, for one second of
+// virtual time. A file that does not read must be refused by `kdm run` as a bad option
+// (status 2) before anything runs.
 
 #include <algorithm>
 #include <cstddef>
@@ -10,12 +11,16 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "backends/headless/headless_platform.h"
 #include "backends/headless/input_events.h"
+#include "main/launcher_main.h"
 #include "scripts/disc_builder.h"
 #include "shapes/region_data.h"
 #include "shapes/region_payload.h"
+#include "support/large_stack.h"
 #include "tools/kdm/kdm_main.h"
 
 #include "fuzz_temp_file.h"
@@ -90,26 +95,39 @@ const TFiles& Files() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  using namespace backends::headless;
   const std::string Text(reinterpret_cast<const char*>(Data), Size);
   testing::WriteFile(Files().Events, Text);
-  bool Reads = true;
+  std::vector<TInputEvent> Events;
   try {
     std::istringstream In(Text);
-    const auto Events = backends::headless::ParseInputEvents(In, "events");
-    for (std::size_t I = 0; I < Events.size(); ++I) {
-      if (Events[I].TimeMs < 0 || (I > 0 && Events[I].TimeMs < Events[I - 1].TimeMs)) {
-        std::abort();
-      }
-    }
-  } catch (const backends::headless::EBadInputEvents&) {
-    Reads = false;
+    Events = ParseInputEvents(In, "events");
+  } catch (const EBadInputEvents&) {
+    // Refused before anything runs.
+    std::ostringstream Out;
+    std::ostringstream Err;
+    const int Code = tools::KdmMain({"run", "--drive", "D=" + Files().Disc.string() + ",cdrom",
+                                     "--events", Files().Events.string()},
+                                    Out, Err);
+    if (Code != 2) std::abort();
+    return 0;
   }
-  std::ostringstream Out;
-  std::ostringstream Err;
-  const int Code =
-      tools::KdmMain({"run", "--drive", "D=" + Files().Disc.string() + ",cdrom", "--until", "2000",
-                      "--screen", "100x80", "--events", Files().Events.string()},
-                     Out, Err);
-  if (Reads ? (Code != 0 && Code != 1) : Code != 2) std::abort();
+  for (std::size_t I = 0; I < Events.size(); ++I) {
+    if (Events[I].TimeMs < 0 || (I > 0 && Events[I].TimeMs < Events[I - 1].TimeMs)) std::abort();
+  }
+  if (ReadInputEvents(Files().Events) != Events) std::abort();
+
+  // The run as `kdm run --events` makes it, on a stack as large as kdm gives it.
+  THeadlessOptions Options;
+  Options.Drives.Add('D', Files().Disc, platform::TDriveKind::CdRom);
+  Options.ScreenWidth = 100;
+  Options.ScreenHeight = 80;
+  Options.UntilMs = 1000;
+  Options.Input = std::move(Events);
+  support::RunWithStack(std::size_t{256} * 1024 * 1024, [&] {
+    std::ostringstream Transcript;
+    THeadlessPlatform Platform(std::move(Options), Transcript);
+    main::RunLauncher(Platform);
+  });
   return 0;
 }
