@@ -114,7 +114,8 @@ void PackInput(std::string_view Text) {
     Parts.emplace_back(Text.substr(0, Zero));
   }
   Parts.emplace_back(Text);
-  std::vector<std::string> Arguments = {"pack", (Folder() / "packed.dat").string()};
+  // After "--" a name that starts with "-" is a name, not an option.
+  std::vector<std::string> Arguments = {"pack", (Folder() / "packed.dat").string(), "--"};
   std::string Expected;
   for (std::size_t I = 0; I + 1 < Parts.size() && I < 16; I += 2) {
     const fs::path Content = Folder() / ("part" + std::to_string(I / 2));
@@ -126,7 +127,8 @@ void PackInput(std::string_view Text) {
     Put32(Expected, static_cast<std::uint32_t>(Parts[I + 1].size()));
     Expected += Parts[I + 1];
   }
-  if (Arguments.size() == 2) return;
+  const std::size_t Entries = Arguments.size() - 3;
+  if (Entries == 0) return;
   const TRun Packed = Kdm(Arguments);
   if (Packed.Code == 2) return;
   // Every file exists; a name holding "=" names another file, which does not.
@@ -140,8 +142,8 @@ void PackInput(std::string_view Text) {
   const std::vector<std::uint8_t> Written = testing::ReadBytes(Folder() / "packed.dat");
   if (std::string(Written.begin(), Written.end()) != Expected) std::abort();
   const TRun Listed = Kdm({"list", (Folder() / "packed.dat").string()});
-  if (Listed.Code != 0 || ListingLines(Listed.Out) != Arguments.size() - 1 ||
-      ListedEntries(Listed.Out) != Arguments.size() - 2) {
+  if (Listed.Code != 0 || ListingLines(Listed.Out) != Entries + 1 ||
+      ListedEntries(Listed.Out) != Entries) {
     std::abort();
   }
 }
