@@ -61,7 +61,15 @@ seed() {
     fuzz_lnk_shortcut) build/fuzz/fuzz/make_lnk_seeds "$dir" ;;
     fuzz_ini_file)
       printf '[Storage]\nVisits=3\n; note\n[Apps]\nCDT-7=C:\\Program Files\\Tool\\tool.exe\n' \
-        >"$dir/storage.ini" ;;
+        >"$dir/storage.ini"
+      # The same file saved by other editors: as UTF-16 and as UTF-8 with their byte-order
+      # marks, and with lone CRs; and a UTF-16 file of the names the target always tries.
+      { printf '\xFF\xFE'; printf '[Storage]\r\nVisits=3\r\n[Apps]\r\nCDT-7=\xE9\r\n' |
+        iconv -f CP1252 -t UTF-16LE; } >"$dir/storage-utf16.ini"
+      { printf '\xFF\xFE'; printf '[A]\r\nb=1\r\nVolume\r\n[Launcher]\r\nVolume=2' |
+        iconv -f CP1252 -t UTF-16LE; } >"$dir/names-utf16.ini"
+      printf '\xEF\xBB\xBF[Launcher]\r\nVolume=\xC3\xA9\r\n' >"$dir/storage-utf8.ini"
+      printf "[Launcher]\\rVolume='3'\\rb\\r[A]\\rb=\\x1A\\r" >"$dir/storage-cr.ini" ;;
     fuzz_desktop_entry)
       printf '[Desktop Entry]\nType=Application\nName=Tool\nExec=tool --open "%%f" a\\ b\nPath=/opt/tool\n' \
         >"$dir/tool.desktop" ;;
