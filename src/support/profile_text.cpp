@@ -274,39 +274,17 @@ TEncoding EncodingOf(std::string_view Content) {
   return TEncoding::Bytes;
 }
 
-// The replacement character, which a lone last byte of a UTF-16 file (half a unit) reads as.
-constexpr char16_t HalfUnit = 0xFFFD;
-
-std::u16string DecodeUtf16(std::string_view Bytes, bool BigEndian) {
-  std::u16string Units;
-  Units.reserve(Bytes.size() / 2 + 1);
-  for (std::size_t Pos = 0; Pos + 1 < Bytes.size(); Pos += 2) {
-    const auto First = static_cast<unsigned char>(Bytes[Pos]);
-    const auto Second = static_cast<unsigned char>(Bytes[Pos + 1]);
-    Units += static_cast<char16_t>(BigEndian ? (First << 8) | Second : (Second << 8) | First);
-  }
-  if (Bytes.size() % 2 != 0) Units += HalfUnit;
-  return Units;
-}
-
-void AppendUtf16(std::string& Out, std::u16string_view Units, bool BigEndian) {
-  for (const char16_t Unit : Units) {
-    const auto High = static_cast<char>(Unit >> 8);
-    const auto Low = static_cast<char>(Unit & 0xFF);
-    Out += BigEndian ? High : Low;
-    Out += BigEndian ? Low : High;
-  }
-}
-
 // The UTF-16 file after the edit: the bytes outside the edited units stay exactly as they were.
-std::string ApplyUtf16Edit(std::string_view Content, const TEdit<char16_t>& Edit, bool BigEndian) {
-  constexpr std::size_t MarkSize = 2;
+std::string ApplyUtf16Edit(std::string_view Content, const TEdit<char16_t>& Edit,
+                           TByteOrder Order) {
+  constexpr std::size_t MarkSize = Utf16LeMark.size();
   const std::string_view Body = Content.substr(MarkSize);
   const std::size_t WholeUnits = Body.size() / 2;
   std::string Out(Content.substr(0, MarkSize + 2 * std::min(Edit.FAt, WholeUnits)));
   // Text added after a lone last byte makes that half unit a whole one: what it read as.
-  if (Edit.FAt > WholeUnits) AppendUtf16(Out, std::u16string_view(&HalfUnit, 1), BigEndian);
-  AppendUtf16(Out, Edit.FInserted, BigEndian);
+  if (Edit.FAt > WholeUnits)
+    AppendUtf16Bytes(Out, std::u16string_view(&HalfUnitCharacter, 1), Order);
+  AppendUtf16Bytes(Out, Edit.FInserted, Order);
   const std::size_t ResumeAt = MarkSize + 2 * (Edit.FAt + Edit.FRemoved);
   if (ResumeAt < Content.size()) Out.append(Content.substr(ResumeAt));
   return Out;
@@ -338,7 +316,8 @@ std::optional<std::string> ReadProfileValue(std::string_view Content, std::strin
                                             std::string_view Key) {
   Section = TrimBlanks(Section);
   Key = TrimBlanks(Key);
-  switch (EncodingOf(Content)) {
+  const TEncoding Encoding = EncodingOf(Content);
+  switch (Encoding) {
     case TEncoding::Bytes:
       return ReadText(Content, Section, Key);
     case TEncoding::Utf8: {
@@ -349,8 +328,9 @@ std::optional<std::string> ReadProfileValue(std::string_view Content, std::strin
     }
     case TEncoding::Utf16Le:
     case TEncoding::Utf16Be: {
-      const bool BigEndian = EncodingOf(Content) == TEncoding::Utf16Be;
-      const std::u16string Units = DecodeUtf16(Content.substr(2), BigEndian);
+      const TByteOrder Order =
+          Encoding == TEncoding::Utf16Be ? TByteOrder::BigEndian : TByteOrder::LittleEndian;
+      const std::u16string Units = Utf16UnitsOf(Content.substr(Utf16LeMark.size()), Order);
       const std::optional<std::u16string> Value =
           ReadText<char16_t>(Units, Cp1252ToUtf16(Section), Cp1252ToUtf16(Key));
       if (!Value) return std::nullopt;
@@ -364,7 +344,8 @@ std::string WriteProfileValue(std::string_view Content, std::string_view Section
                               std::string_view Key, std::string_view Value) {
   Section = TrimBlanks(Section);
   Key = TrimBlanks(Key);
-  switch (EncodingOf(Content)) {
+  const TEncoding Encoding = EncodingOf(Content);
+  switch (Encoding) {
     case TEncoding::Bytes:
       return ApplyByteEdit(Content, 0, PlanWrite(Content, Section, Key, Value));
     case TEncoding::Utf8: {
@@ -375,12 +356,13 @@ std::string WriteProfileValue(std::string_view Content, std::string_view Section
     }
     case TEncoding::Utf16Le:
     case TEncoding::Utf16Be: {
-      const bool BigEndian = EncodingOf(Content) == TEncoding::Utf16Be;
-      const std::u16string Units = DecodeUtf16(Content.substr(2), BigEndian);
+      const TByteOrder Order =
+          Encoding == TEncoding::Utf16Be ? TByteOrder::BigEndian : TByteOrder::LittleEndian;
+      const std::u16string Units = Utf16UnitsOf(Content.substr(Utf16LeMark.size()), Order);
       return ApplyUtf16Edit(Content,
                             PlanWrite<char16_t>(Units, Cp1252ToUtf16(Section), Cp1252ToUtf16(Key),
                                                 Cp1252ToUtf16(Value)),
-                            BigEndian);
+                            Order);
     }
   }
   return std::string(Content);

@@ -28,6 +28,29 @@ void AppendUtf8(std::string& Out, char16_t Unit) {
 
 }  // namespace
 
+std::u16string Utf16UnitsOf(std::string_view Bytes, TByteOrder Order) {
+  const bool BigEndian = Order == TByteOrder::BigEndian;
+  std::u16string Units;
+  Units.reserve(Bytes.size() / 2 + 1);
+  for (std::size_t Pos = 0; Pos + 1 < Bytes.size(); Pos += 2) {
+    const auto First = static_cast<unsigned char>(Bytes[Pos]);
+    const auto Second = static_cast<unsigned char>(Bytes[Pos + 1]);
+    Units += static_cast<char16_t>(BigEndian ? (First << 8) | Second : (Second << 8) | First);
+  }
+  if (Bytes.size() % 2 != 0) Units += HalfUnitCharacter;
+  return Units;
+}
+
+void AppendUtf16Bytes(std::string& Out, std::u16string_view Units, TByteOrder Order) {
+  const bool BigEndian = Order == TByteOrder::BigEndian;
+  for (const char16_t Unit : Units) {
+    const auto High = static_cast<char>(Unit >> 8);
+    const auto Low = static_cast<char>(Unit & 0xFF);
+    Out += BigEndian ? High : Low;
+    Out += BigEndian ? Low : High;
+  }
+}
+
 std::u16string Cp1252ToUtf16(std::string_view Text) {
   // Cp1252ToUtf8 gives one- to three-byte sequences only: each is one unit.
   const std::string Utf8 = Cp1252ToUtf8(Text);
