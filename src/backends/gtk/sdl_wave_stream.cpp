@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "backends/gtk/sdl_library.h"
+#include "support/wave_image.h"
 
 namespace launcher::backends::gtk {
 
@@ -69,14 +71,18 @@ TSdlWaveStream::~TSdlWaveStream() = default;
 std::unique_ptr<TSdlWaveStream> TSdlWaveStream::Open(const TSdlLibrary& Sdl,
                                                      std::span<const std::uint8_t> Image,
                                                      const TSdlDeviceFormat& Device) {
-  if (Image.empty() || Image.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    return nullptr;
-  SDL_RWops* Reader = Sdl.RWFromConstMem(Image.data(), static_cast<int>(Image.size()));
+  if (Image.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+  // SDL reserves what a chunk's size claims before it reads the chunk: it reads a copy whose
+  // sizes stay within the image, gone once SDL has its samples.
+  std::optional<std::vector<std::uint8_t>> Bounded = support::BoundedWaveCopy(Image);
+  if (!Bounded) return nullptr;
+  SDL_RWops* Reader = Sdl.RWFromConstMem(Bounded->data(), static_cast<int>(Bounded->size()));
   if (Reader == nullptr) return nullptr;
   auto State = std::make_unique<TState>(Sdl);
   TLoadedWave& Wave = State->Wave;
   // SDL closes the reader (freesrc 1), whether the wave is read or not.
   if (Sdl.LoadWAV_RW(Reader, 1, &Wave.Spec, &Wave.Samples, &Wave.Length) == nullptr) return nullptr;
+  Bounded.reset();
   const std::int64_t InFrameBytes = SDL_AUDIO_BITSIZE(Wave.Spec.format) / 8 * Wave.Spec.channels;
   const std::int64_t OutFrameBytes = SDL_AUDIO_BITSIZE(Device.Format) / 8 * Device.Channels;
   const std::int64_t Rate = Wave.Spec.freq;

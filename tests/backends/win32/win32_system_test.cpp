@@ -26,16 +26,18 @@
 #include "backends/win32/com_pointer.h"
 #include "backends/win32/owned_handle.h"
 #include "backends/win32/virtual_store.h"
-#include "backends/win32/wave_image.h"
 #include "backends/win32/win32_file_system.h"
 #include "backends/win32/win32_mutexes.h"
 #include "backends/win32/win32_profile_store.h"
 #include "backends/win32/win32_shell.h"
 #include "backends/win32/win32_sound_player.h"
 #include "support/profile_text.h"
+#include "support/wave_image.h"
 
 namespace launcher::backends::win32::testing {
 namespace {
+
+using support::BoundedWaveCopy;
 
 // A name no other test run uses at the same time: tests of one build may run in parallel.
 std::string UniqueName(const std::string& Stem) {
