@@ -40,12 +40,13 @@ constexpr std::int64_t PieceOutputFrames = 4096;
 // at once: at 1 Hz that would be 45 million device frames (hundreds of megabytes), at 1 kHz it is
 // a second of them.
 constexpr int LowestWaveRate = 1000;
-// The highest rate a wave may have: twice the highest that recordings use (384 kHz). SDL's
-// resampler holds back a stretch of input that grows with the ratio of the rates, so a header
-// claiming gigahertz would have it hold and copy hundreds of megabytes at every piece.
+// The highest rate a wave may have: twice the highest that recordings use (384 kHz), and far
+// below where SDL's resampler computes the stretch it holds back past an int (512 times the rate,
+// from 4.2 MHz on), which then has it allocate the wrong size or fail.
 constexpr int HighestWaveRate = 768000;
-// Pieces a read feeds the converter at most before it gives up for this time (while the
-// resampler fills the stretch it holds back, a piece may come out as nothing).
+// Pieces a read feeds the converter at most before it gives up for this time: until the converter
+// has its stretch of input, and while its resampler fills what it holds back, a piece may come
+// out as nothing.
 constexpr int PiecesPerRead = 2048;
 
 }  // namespace

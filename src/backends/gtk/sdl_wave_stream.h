@@ -21,8 +21,8 @@ struct TSdlDeviceFormat {
 // would be a hundred megabytes more, and a wave's header may claim any rate and length (a 2 KB
 // file at 1 Hz lasts half an hour, gigabytes converted at once). What is held is the decoded
 // samples (about the file's size) and a bounded stretch of converted output. A wave at a rate
-// below or above any that recordings use is not played: SDL's converter alone would hold
-// hundreds of megabytes for it.
+// below any that recordings use is not played (SDL's converter alone would hold hundreds of
+// megabytes for it), nor one far above them (SDL's resampler miscounts its sizes).
 class TSdlWaveStream {
  public:
   // The wave read from Image, or none when SDL cannot read it or its format cannot be played

@@ -269,6 +269,8 @@ TEST_F(SdlSoundPlayerTest, WavesOfAnyRateChannelsAndLengthPlayOrAreSilenceInBoun
       WithRate(WaveOf(8, 1, 1, 100, 12000), 0x7FFFFFFF),
       WithRate(WaveOf(8, 1, 1, 100, 12000), 0xFFFFFFFF),
       WaveOf(16, 1, 768000, 20000, 12000),
+      WithRate(WaveOf(16, 8, 1, 20000, 12000), 4000000),
+      WithRate(WaveOf(16, 1, 1, 2000, 12000), 16187648),  // past an int in SDL's resampler
       WaveOf(8, 3, 22050, 1000, 12000),
       WaveOf(8, 255, 22050, 100, 12000),
       WaveOf(32, 2, 7, 500, 12000),
