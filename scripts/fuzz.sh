@@ -59,6 +59,11 @@ seed() {
       convert -size 16x8 gradient: -colorspace Gray "$dir/grey.jpg"
       convert -size 24x16 gradient:green-yellow -interlace JPEG "$dir/progressive.jpg" ;;
     fuzz_lnk_shortcut) build/fuzz/fuzz/make_lnk_seeds "$dir" ;;
+    fuzz_sdl_wave | fuzz_wave_image)
+      cp "$demo/click.wav" "$dir/click.wav"
+      # The same samples claiming 1 Hz (the rate is at byte 24 of its plain header).
+      cp "$demo/click.wav" "$dir/one-hertz.wav"
+      printf '\001\000\000\000' | dd of="$dir/one-hertz.wav" bs=1 seek=24 conv=notrunc status=none ;;
     fuzz_ini_file)
       printf '[Storage]\nVisits=3\n; note\n[Apps]\nCDT-7=C:\\Program Files\\Tool\\tool.exe\n' \
         >"$dir/storage.ini"
