@@ -49,11 +49,13 @@ std::vector<TName> NamesToTry(std::string_view Text) {
   return Names;
 }
 
-// The name as the reader compares it: without the spaces and tabs around it.
+// The name as the reader compares it: without the blanks around it (spaces, tabs, vertical
+// tabs, form feeds and Ctrl-Z).
 std::string_view Trimmed(std::string_view Name) {
-  const std::size_t First = Name.find_first_not_of(" \t");
+  constexpr std::string_view Blanks = " \t\v\f\x1A";
+  const std::size_t First = Name.find_first_not_of(Blanks);
   if (First == std::string_view::npos) return {};
-  return Name.substr(First, Name.find_last_not_of(" \t") - First + 1);
+  return Name.substr(First, Name.find_last_not_of(Blanks) - First + 1);
 }
 
 bool SameName(std::string_view A, std::string_view B) {

@@ -59,9 +59,22 @@ seed() {
       convert -size 16x8 gradient: -colorspace Gray "$dir/grey.jpg"
       convert -size 24x16 gradient:green-yellow -interlace JPEG "$dir/progressive.jpg" ;;
     fuzz_lnk_shortcut) build/fuzz/fuzz/make_lnk_seeds "$dir" ;;
+    fuzz_sdl_wave | fuzz_wave_image)
+      cp "$demo/click.wav" "$dir/click.wav"
+      # The same samples claiming 1 Hz (the rate is at byte 24 of its plain header).
+      cp "$demo/click.wav" "$dir/one-hertz.wav"
+      printf '\001\000\000\000' | dd of="$dir/one-hertz.wav" bs=1 seek=24 conv=notrunc status=none ;;
     fuzz_ini_file)
       printf '[Storage]\nVisits=3\n; note\n[Apps]\nCDT-7=C:\\Program Files\\Tool\\tool.exe\n' \
-        >"$dir/storage.ini" ;;
+        >"$dir/storage.ini"
+      # The same file saved by other editors: as UTF-16 and as UTF-8 with their byte-order
+      # marks, and with lone CRs; and a UTF-16 file of the names the target always tries.
+      { printf '\xFF\xFE'; printf '[Storage]\r\nVisits=3\r\n[Apps]\r\nCDT-7=\xE9\r\n' |
+        iconv -f CP1252 -t UTF-16LE; } >"$dir/storage-utf16.ini"
+      { printf '\xFF\xFE'; printf '[A]\r\nb=1\r\nVolume\r\n[Launcher]\r\nVolume=2' |
+        iconv -f CP1252 -t UTF-16LE; } >"$dir/names-utf16.ini"
+      printf '\xEF\xBB\xBF[Launcher]\r\nVolume=\xC3\xA9\r\n' >"$dir/storage-utf8.ini"
+      printf "[Launcher]\\rVolume='3'\\rb\\r[A]\\rb=\\x1A\\r" >"$dir/storage-cr.ini" ;;
     fuzz_desktop_entry)
       printf '[Desktop Entry]\nType=Application\nName=Tool\nExec=tool --open "%%f" a\\ b\nPath=/opt/tool\n' \
         >"$dir/tool.desktop" ;;

@@ -345,8 +345,9 @@ void ReadRows(const THeader& Header, const TPalette& Palette, const TBytes& Byte
 // Run-length coded rows, bottom up. Runs and literal groups that reach past the right edge are
 // cut there, they do not wrap; a delta that leaves the picture ends it.
 //
-// Pixels the data skips (by a delta, an early end of line or an early end of bitmap) stay
-// black, as on a zeroed 32-bit target. ImageMagick gives them palette colour 0 instead.
+// Pixels the data skips (by a delta, an early end of line or an early end of bitmap) take
+// palette colour 0, as the system's loader and ImageMagick give them: the indexes of a skipped
+// pixel are zero.
 //
 // The data must say where it ends: by the end-of-bitmap marker, or by moving past the last
 // row or to the end of it. Data that runs out before that is cut short and invalid, even
@@ -409,9 +410,10 @@ TBitmap ReadBmp(std::span<const std::uint8_t> Data) {
   const TPalette Palette = ReadPalette(Header, Layout, Bytes);
   const bool Rle = Header.Compression == BiRle8 || Header.Compression == BiRle4;
   if (!Rle) CheckRowsPresent(Header, Bytes, Layout.PixelsStart);
-  // Run-length data may skip pixels, which stay black; uncompressed rows write every pixel.
-  TBitmap Bitmap =
-      Rle ? TBitmap(Header.Width, Header.Height) : TBitmap::Unfilled(Header.Width, Header.Height);
+  // Run-length data may skip pixels, which show palette colour 0; uncompressed rows write every
+  // pixel.
+  TBitmap Bitmap = Rle ? TBitmap(Header.Width, Header.Height, Palette[0])
+                       : TBitmap::Unfilled(Header.Width, Header.Height);
   if (Rle) {
     ReadRle(Header, Palette, Bytes, Layout.PixelsStart, Bitmap);
   } else {

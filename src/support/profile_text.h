@@ -19,19 +19,25 @@ namespace launcher::support {
 bool CanStoreInProfile(std::string_view Section, std::string_view Key, std::string_view Value);
 
 // The text of a profile file (.ini) as the Windows profile rules read and write it. Section and
-// key names compare without regard to ASCII case and are trimmed of spaces and tabs, as are
-// values; a value wrapped in one pair of double quotes loses that pair; lines starting with ';'
-// are comments; the first occurrence of a section, and of a key within it, wins. Text is bytes,
-// never converted.
+// key names compare without regard to ASCII case and are trimmed of blanks (spaces, tabs,
+// vertical tabs, form feeds and Ctrl-Z), as are values; a value wrapped in one pair of matching
+// single or double quotes loses that pair; lines end at CRLF, LF or a lone CR; lines starting
+// with ';' are comments; a section name runs to the line's last ']'; a key line without '=' is
+// the key with no value, which reads as missing; the first occurrence of a section, and of a key
+// within it, wins. A file without a byte-order mark is 8-bit text taken as bytes, never
+// converted; one with the mark of UTF-8 or of UTF-16 (either byte order) is read in that
+// encoding, names and values converted from and to Windows-1252, the code page of script text
+// (a character it cannot hold reads as '?'), and written in it, so a file never mixes encodings.
 
 // The value of Key in Section of Content; nothing when the file holds no such key.
 std::optional<std::string> ReadProfileValue(std::string_view Content, std::string_view Section,
                                             std::string_view Key);
 
 // Content after setting Key in Section to Value. Only the line of the key changes (or one line,
-// or one section with its line, is added); every other byte stays as it was, and added lines
-// use the content's own line ending (CRLF for empty content). The names and the value must pass
-// CanStoreInProfile.
+// or one section with its line, is added); every other byte stays as it was, even where it is
+// no well-formed text, and added lines use the content's own line ending (CRLF for empty
+// content) and encoding. The names and the value must pass CanStoreInProfile; a value wrapped
+// in quotes is written as it is and reads back without them, as with the system's functions.
 std::string WriteProfileValue(std::string_view Content, std::string_view Section,
                               std::string_view Key, std::string_view Value);
 

@@ -275,11 +275,23 @@ TEST(BmpReader, DecodesRle8) {
       0, 4, 1, 2, 3, 0,  // four literal pixels, an explicit index 0 among them
       0, 1,              // end of bitmap
   };
-  // Skipped pixels are black; a written index 0 is palette colour 0.
-  EXPECT_EQ(Read(Spec), (TRows{{Red, Green, Blue, Grey, Black},
-                               {Black, Black, Green, Green, Black},
-                               {Black, Black, Black, Black, Black},
+  // Skipped pixels take palette colour 0, as a written index 0 does.
+  EXPECT_EQ(Read(Spec), (TRows{{Red, Green, Blue, Grey, Grey},
+                               {Grey, Grey, Green, Green, Grey},
+                               {Grey, Grey, Grey, Grey, Grey},
                                {Red, Red, Red, Green, Blue}}));
+}
+
+// A file as another program writes it (4x2, palette colour 0 red, 1 green): the bottom row
+// is two green pixels and an early end of line, the top row a run of four green.
+TEST(BmpReader, RleSkippedPixelsTakePaletteColourZero) {
+  const std::string Hex =
+      "424d46000000000000003e0000002800000004000000020000000100080001000000"
+      "08000000000000000000000002000000000000000000ff0000ff00000201000004010001";
+  std::vector<std::uint8_t> File;
+  for (std::size_t I = 0; I + 1 < Hex.size(); I += 2)
+    File.push_back(static_cast<std::uint8_t>(std::stoi(Hex.substr(I, 2), nullptr, 16)));
+  EXPECT_EQ(RowsOf(ReadBmp(File)), (TRows{{Green, Green, Green, Green}, {Green, Green, Red, Red}}));
 }
 
 TEST(BmpReader, DecodesRle4) {
@@ -296,8 +308,8 @@ TEST(BmpReader, DecodesRle4) {
       0, 5,    0x31, 0x23, 0x10, 0,  // five literal pixels in three bytes, padded
       0, 1,                          // end of bitmap
   };
-  EXPECT_EQ(Read(Spec), (TRows{{Black, Blue, Red, Green, Blue, Red, Black},
-                               {Red, Green, Red, Green, Red, Black, Black}}));
+  EXPECT_EQ(Read(Spec), (TRows{{Grey, Blue, Red, Green, Blue, Red, Grey},
+                               {Red, Green, Red, Green, Red, Grey, Grey}}));
 }
 
 TEST(BmpReader, RleDataMustSayWhereItEnds) {
@@ -307,7 +319,7 @@ TEST(BmpReader, RleDataMustSayWhereItEnds) {
   Spec.BitCount = 8;
   Spec.Compression = 1;
   Spec.Palette = {Grey, Red};
-  const TRows BottomRow = {{Black, Black}, {Red, Red}};
+  const TRows BottomRow = {{Grey, Grey}, {Red, Red}};
   // Without the end-of-bitmap marker, leaving the last row or filling it ends the data too.
   for (const std::vector<std::uint8_t>& Ending : std::vector<std::vector<std::uint8_t>>{
            {0, 1}, {0, 0, 0, 0}, {0, 2, 0, 5}, {0, 0, 0, 0, 0, 0}}) {

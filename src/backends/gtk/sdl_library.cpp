@@ -36,8 +36,8 @@ bool TSdlLibrary::Resolve() {
          Find(FHandle, "SDL_OpenAudioDevice", OpenAudioDevice) &&
          Find(FHandle, "SDL_CloseAudioDevice", CloseAudioDevice) &&
          Find(FHandle, "SDL_PauseAudioDevice", PauseAudioDevice) &&
-         Find(FHandle, "SDL_QueueAudio", QueueAudio) &&
-         Find(FHandle, "SDL_ClearQueuedAudio", ClearQueuedAudio) &&
+         Find(FHandle, "SDL_LockAudioDevice", LockAudioDevice) &&
+         Find(FHandle, "SDL_UnlockAudioDevice", UnlockAudioDevice) &&
          Find(FHandle, "SDL_RWFromConstMem", RWFromConstMem) &&
          Find(FHandle, "SDL_LoadWAV_RW", LoadWAV_RW) && Find(FHandle, "SDL_FreeWAV", FreeWAV) &&
          Find(FHandle, "SDL_NewAudioStream", NewAudioStream) &&

@@ -24,8 +24,8 @@ class TSdlLibrary {
   decltype(&SDL_OpenAudioDevice) OpenAudioDevice = nullptr;
   decltype(&SDL_CloseAudioDevice) CloseAudioDevice = nullptr;
   decltype(&SDL_PauseAudioDevice) PauseAudioDevice = nullptr;
-  decltype(&SDL_QueueAudio) QueueAudio = nullptr;
-  decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio = nullptr;
+  decltype(&SDL_LockAudioDevice) LockAudioDevice = nullptr;
+  decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice = nullptr;
   decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
   decltype(&SDL_LoadWAV_RW) LoadWAV_RW = nullptr;
   decltype(&SDL_FreeWAV) FreeWAV = nullptr;

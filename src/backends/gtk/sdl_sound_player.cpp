@@ -1,48 +1,20 @@
 #include "backends/gtk/sdl_sound_player.h"
 
+#include <cstring>
+#include <new>
+#include <utility>
+
 #include "backends/gtk/sdl_library.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <memory>
-#include <new>
-#include <vector>
-
 namespace launcher::backends::gtk {
-
-namespace {
-
-// A wave as SDL_LoadWAV_RW decoded it; SDL owns the samples.
-struct TLoadedWave {
-  const TSdlLibrary& Sdl;
-  SDL_AudioSpec Spec{};
-  Uint8* Samples = nullptr;
-  Uint32 Length = 0;
-
-  explicit TLoadedWave(const TSdlLibrary& Library) : Sdl(Library) {}
-  TLoadedWave(const TLoadedWave&) = delete;
-  TLoadedWave& operator=(const TLoadedWave&) = delete;
-  ~TLoadedWave() { Sdl.FreeWAV(Samples); }
-};
-
-struct TStreamDeleter {
-  const TSdlLibrary* Sdl;
-  void operator()(SDL_AudioStream* Stream) const { Sdl->FreeAudioStream(Stream); }
-};
-
-// What the converter hands to the queue at a time.
-constexpr int ChunkBytes = 64 * 1024;
-// Silent frames that push a sound's end out of the resampler (it holds back about 512).
-constexpr std::int64_t ResamplerTailFrames = 4096;
-
-}  // namespace
 
 TSdlSoundPlayer::TSdlSoundPlayer() = default;
 
 TSdlSoundPlayer::~TSdlSoundPlayer() {
   if (FState != TDeviceState::Open) return;
+  // Closing waits for the audio thread, which reads the sound playing.
   FSdl->CloseAudioDevice(FDevice);
+  FPlaying.reset();
   FSdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -60,6 +32,8 @@ bool TSdlSoundPlayer::EnsureDevice() {
     Wanted.format = AUDIO_S16SYS;
     Wanted.channels = 2;
     Wanted.samples = 1024;
+    Wanted.callback = &TSdlSoundPlayer::FillDevice;
+    Wanted.userdata = this;
     SDL_AudioSpec Obtained{};
     // Any format the device prefers will do: every wave is converted to it.
     FDevice = FSdl->OpenAudioDevice(nullptr, 0, &Wanted, &Obtained, SDL_AUDIO_ALLOW_ANY_CHANGE);
@@ -67,81 +41,47 @@ bool TSdlSoundPlayer::EnsureDevice() {
       FSdl->QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    FFormat = Obtained.format;
-    FChannels = Obtained.channels;
-    FRate = Obtained.freq;
+    FFormat = {Obtained.format, Obtained.channels, Obtained.freq};
+    FSilence = Obtained.silence;
     FState = TDeviceState::Open;
   }
   return FState == TDeviceState::Open;
 }
 
-bool TSdlSoundPlayer::Queue(std::span<const std::uint8_t> Wave) {
-  if (Wave.empty() || Wave.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-    return false;
-  SDL_RWops* Reader = FSdl->RWFromConstMem(Wave.data(), static_cast<int>(Wave.size()));
-  if (Reader == nullptr) return false;
-  TLoadedWave Loaded(*FSdl);
-  // SDL closes the reader (freesrc 1), whether the wave is read or not.
-  if (FSdl->LoadWAV_RW(Reader, 1, &Loaded.Spec, &Loaded.Samples, &Loaded.Length) == nullptr)
-    return false;
-  const std::int64_t InFrameBytes =
-      SDL_AUDIO_BITSIZE(Loaded.Spec.format) / 8 * Loaded.Spec.channels;
-  const std::int64_t OutFrameBytes = SDL_AUDIO_BITSIZE(FFormat) / 8 * FChannels;
-  if (InFrameBytes <= 0 || OutFrameBytes <= 0 || Loaded.Spec.freq <= 0 ||
-      Loaded.Length > static_cast<Uint32>(std::numeric_limits<int>::max()))
-    return false;
+std::unique_ptr<TSdlWaveStream> TSdlSoundPlayer::Swap(std::unique_ptr<TSdlWaveStream> Sound) {
+  FSdl->LockAudioDevice(FDevice);
+  std::swap(FPlaying, Sound);
+  FSdl->UnlockAudioDevice(FDevice);
+  return Sound;
+}
 
-  std::unique_ptr<SDL_AudioStream, TStreamDeleter> Converter(
-      FSdl->NewAudioStream(Loaded.Spec.format, Loaded.Spec.channels, Loaded.Spec.freq, FFormat,
-                           FChannels, FRate),
-      TStreamDeleter{FSdl.get()});
-  if (!Converter) return false;
-  // The resampler holds back the last stretch of a sound even when flushed: silence after the
-  // samples pushes all of them through, and only the sound's own length is queued.
-  const std::vector<Uint8> Tail(static_cast<std::size_t>(ResamplerTailFrames * InFrameBytes),
-                                Loaded.Spec.format == AUDIO_U8 ? Uint8{0x80} : Uint8{0});
-  if (FSdl->AudioStreamPut(Converter.get(), Loaded.Samples, static_cast<int>(Loaded.Length)) != 0 ||
-      FSdl->AudioStreamPut(Converter.get(), Tail.data(), static_cast<int>(Tail.size())) != 0 ||
-      FSdl->AudioStreamFlush(Converter.get()) != 0)
-    return false;
-  const std::int64_t InFrames = Loaded.Length / InFrameBytes;
-  const std::int64_t OutFrames = (InFrames * FRate + Loaded.Spec.freq - 1) / Loaded.Spec.freq;
-  std::int64_t Left = OutFrames * OutFrameBytes;
-  // The converter hands out whole frames only.
-  const std::int64_t Step = std::max<std::int64_t>(ChunkBytes / OutFrameBytes, 1) * OutFrameBytes;
-  std::vector<Uint8> Chunk(static_cast<std::size_t>(Step));
-  while (Left > 0) {
-    const int Wanted = static_cast<int>(std::min(Left, Step));
-    const int Got = FSdl->AudioStreamGet(Converter.get(), Chunk.data(), Wanted);
-    if (Got < 0) return false;
-    if (Got == 0) break;
-    if (FSdl->QueueAudio(FDevice, Chunk.data(), static_cast<Uint32>(Got)) != 0) return false;
-    Left -= Got;
-  }
-  return true;
+void TSdlSoundPlayer::FillDevice(void* Player, std::uint8_t* Out, int Bytes) {
+  auto& Self = *static_cast<TSdlSoundPlayer*>(Player);
+  const auto Size = static_cast<std::size_t>(Bytes);
+  std::size_t Done = 0;
+  if (Self.FPlaying) Done = Self.FPlaying->Read({Out, Size});
+  // After the sound's end, and while the converter catches up, the device plays silence.
+  std::memset(Out + Done, Self.FSilence, Size - Done);
 }
 
 void TSdlSoundPlayer::Play(std::span<const std::uint8_t> Wave) {
   if (!EnsureDevice()) return;
-  // One channel: whatever played is cut off, also when the new image turns out unplayable.
-  FSdl->ClearQueuedAudio(FDevice);
-  bool Queued = false;
+  std::unique_ptr<TSdlWaveStream> Sound;
   try {
-    Queued = Queue(Wave);
+    Sound = TSdlWaveStream::Open(*FSdl, Wave, FFormat);
   } catch (const std::bad_alloc&) {
     // A sound too large for memory is silence too.
   }
-  if (Queued) {
-    FSdl->PauseAudioDevice(FDevice, 0);
-  } else {
-    // Half a wave may have been queued before SDL failed: nothing of it is heard.
-    FSdl->ClearQueuedAudio(FDevice);
-  }
+  // One channel: whatever played is cut off, also when the new image turns out unplayable. The
+  // old sound goes once the audio thread no longer reads it.
+  const bool Playable = Sound != nullptr;
+  Swap(std::move(Sound)).reset();
+  if (Playable) FSdl->PauseAudioDevice(FDevice, 0);
 }
 
 void TSdlSoundPlayer::Stop() {
   if (FState != TDeviceState::Open) return;
-  FSdl->ClearQueuedAudio(FDevice);
+  Swap(nullptr).reset();
   FSdl->PauseAudioDevice(FDevice, 1);
 }
 

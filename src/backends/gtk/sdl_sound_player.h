@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 
+#include "backends/gtk/sdl_wave_stream.h"
 #include "platform/sound_player.h"
 
 namespace launcher::backends::gtk {
@@ -11,9 +12,11 @@ namespace launcher::backends::gtk {
 class TSdlLibrary;
 
 // The wave channel of the Linux desktop on SDL2 audio. The first Play loads SDL2, starts its
-// audio and opens one device, kept until the player goes; each wave is converted to the device's
-// format and queued, so the player keeps its own copy and the image may change after Play returns.
-// Without a sound device, and on any SDL failure, every sound is silence: never an error.
+// audio and opens one device, kept until the player goes. Each wave is decoded into SDL's own
+// copy, so the image may change after Play returns, and is converted to the device's format as
+// the device's audio thread asks for more (TSdlWaveStream), so that memory stays bounded however
+// long the wave's header makes the converted sound. Without a sound device, and on any SDL
+// failure, every sound is silence: never an error.
 class TSdlSoundPlayer final : public platform::TSoundPlayer {
  public:
   TSdlSoundPlayer();
@@ -29,16 +32,19 @@ class TSdlSoundPlayer final : public platform::TSoundPlayer {
 
   // Opens the device on the first call; false when there is none.
   bool EnsureDevice();
-  // Converts Wave to the device's format and queues it; false when SDL cannot read it.
-  bool Queue(std::span<const std::uint8_t> Wave);
+  // Makes Sound the one the device plays (none: silence) and returns the one it replaces.
+  std::unique_ptr<TSdlWaveStream> Swap(std::unique_ptr<TSdlWaveStream> Sound);
+  // The device's audio thread asking for Bytes of samples at Out.
+  static void FillDevice(void* Player, std::uint8_t* Out, int Bytes);
 
   TDeviceState FState = TDeviceState::Untried;
   std::unique_ptr<TSdlLibrary> FSdl;  // from the first Play on, unless it cannot be loaded
   std::uint32_t FDevice = 0;
-  // The format the device was opened with (an SDL_AudioFormat, channels, samples a second).
-  std::uint16_t FFormat = 0;
-  std::uint8_t FChannels = 0;
-  int FRate = 0;
+  TSdlDeviceFormat FFormat;
+  std::uint8_t FSilence = 0;  // the device format's silent byte
+  // What the device plays; the audio thread reads it with the device locked. It goes before the
+  // library does.
+  std::unique_ptr<TSdlWaveStream> FPlaying;
 };
 
 }  // namespace launcher::backends::gtk

@@ -17,16 +17,6 @@ std::filesystem::path LockPathOf(const std::filesystem::path& Path) {
   return std::filesystem::path(Path).concat(".lock");
 }
 
-// The file to replace: a store reached through a symbolic link is replaced where it lives,
-// so the link keeps pointing at the one shared file.
-std::optional<std::filesystem::path> ReplacementTarget(const std::filesystem::path& Path) {
-  std::error_code Error;
-  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(Path, Error))) return Path;
-  std::filesystem::path Resolved = std::filesystem::canonical(Path, Error);
-  if (Error) return std::nullopt;
-  return Resolved;
-}
-
 }  // namespace
 
 TIniFileStore::TIniFileStore(std::filesystem::path Path, std::chrono::milliseconds LockTimeout)
@@ -58,7 +48,7 @@ bool TIniFileStore::WriteString(const std::string& Section, const std::string& K
     const std::string Updated = support::WriteProfileValue(Current.FBytes, Section, Key, Value);
     if (Exists && Updated == Current.FBytes) return true;
     if (static_cast<std::int64_t>(Updated.size()) > support::MaxProfileFileBytes) return false;
-    const std::optional<std::filesystem::path> Target = ReplacementTarget(FPath);
+    const std::optional<std::filesystem::path> Target = WritableTarget(FPath);
     if (!Target) return false;
     // A killed writer's leftovers are there from before this launcher began: one look suffices.
     if (!FLeftoversRemoved) {

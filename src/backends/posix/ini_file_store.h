@@ -21,8 +21,10 @@ namespace launcher::backends::posix {
 // were killed halfway are removed by the first write of the next store. A write that cannot take
 // the lock within the lock timeout fails. Reads take no lock. A file larger than
 // MaxProfileFileBytes is neither read nor replaced, and a write that would make the file larger is
-// refused. On Windows (kdm.exe) the file is replaced by MoveFileEx, without the owner, the mode
-// or a sync of the folder, which Windows files do not have (stored_file_windows.cpp).
+// refused. A write through a symbolic link someone else made or to a file that is read-only is
+// refused too (WritableTarget, stored_file.h). On Windows (kdm.exe) the file is replaced by
+// MoveFileEx, without the owner, the mode or a sync of the folder, which Windows files do not have
+// (stored_file_windows.cpp).
 class TIniFileStore final : public platform::TProfileStore {
  public:
   // A write waits this long for a lock another process holds; real writes hold it for

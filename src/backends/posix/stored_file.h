@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ struct TFileContent {
 // The whole file at Path, when it is a regular file of at most MaxProfileFileBytes; Missing
 // when there is none, Failed for anything else (a folder, a device, a pipe, a read error).
 TFileContent ReadWholeFile(const std::filesystem::path& Path);
+
+// The file a write of the store at Path replaces, or nothing when the write must be refused
+// (leaving everything as it is). Nothing there yet: Path itself. A symbolic link is written
+// through only when the link and the regular file it leads to both belong to the user the
+// launcher runs as, so that a link planted by someone else never makes the launcher change a
+// file of theirs or of the system. A file that is read-only to its owner (no write permission,
+// or, on Windows, the read-only attribute) is refused as the system's profile functions refuse
+// it, even though the folder would let a rename replace it; so is one this user may not write.
+std::optional<std::filesystem::path> WritableTarget(const std::filesystem::path& Path);
 
 // Removes the temporary files that writers killed halfway left beside Target. A temporary
 // file's name holds its writer's process id; only those of processes that are gone are removed.

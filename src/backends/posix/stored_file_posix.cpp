@@ -100,6 +100,29 @@ TFileContent ReadWholeFile(const std::filesystem::path& Path) {
   return Result;
 }
 
+std::optional<std::filesystem::path> WritableTarget(const std::filesystem::path& Path) {
+  struct stat Info {};
+  if (::lstat(Path.c_str(), &Info) != 0) {
+    if (errno == ENOENT) return Path;  // a new store, made by the write
+    return std::nullopt;
+  }
+  std::filesystem::path Target = Path;
+  if (S_ISLNK(Info.st_mode)) {
+    const uid_t User = ::geteuid();
+    if (Info.st_uid != User) return std::nullopt;
+    std::error_code Error;
+    // Every link on the way resolved: the rename then lands on the file itself, and a link that
+    // leads nowhere is refused rather than making a file where it points.
+    Target = std::filesystem::canonical(Path, Error);
+    if (Error || ::stat(Target.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode) ||
+        Info.st_uid != User)
+      return std::nullopt;
+  }
+  if ((Info.st_mode & 0222) == 0) return std::nullopt;
+  if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
+  return Target;
+}
+
 void RemoveLeftoverTemporaries(const std::filesystem::path& Target) {
   const std::filesystem::path Folder = FolderOf(Target);
   const std::string Prefix = TemporaryPrefix(Target);

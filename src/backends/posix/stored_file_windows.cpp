@@ -100,6 +100,20 @@ TFileContent ReadWholeFile(const fs::path& Path) {
   return Result;
 }
 
+std::optional<fs::path> WritableTarget(const fs::path& Path) {
+  const DWORD Attributes = GetFileAttributesW(Path.c_str());
+  if (Attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD Error = GetLastError();
+    if (Error == ERROR_FILE_NOT_FOUND) return Path;  // a new store, made by the write
+    return std::nullopt;
+  }
+  // Links and junctions are not followed: a store that is one is left alone.
+  if ((Attributes &
+       (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+    return std::nullopt;
+  return Path;
+}
+
 void RemoveLeftoverTemporaries(const fs::path& Target) {
   const std::wstring Prefix = TemporaryPrefix(Target);
   std::error_code Error;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "backends/win32/wave_image.h"
+#include "support/wave_image.h"
 
 namespace launcher::backends::win32 {
 
@@ -20,7 +20,7 @@ TWin32SoundPlayer::~TWin32SoundPlayer() {
 void TWin32SoundPlayer::Play(std::span<const std::uint8_t> Wave) {
   std::optional<std::vector<std::uint8_t>> Image;
   try {
-    Image = BoundedWaveCopy(Wave);
+    Image = support::BoundedWaveCopy(Wave);
   } catch (const std::bad_alloc&) {
     // A sound too large for memory is silence too.
   }

@@ -1,6 +1,8 @@
 // The SDL2 wave channel, heard through SDL's disk audio driver, which writes what the device
 // plays to a file: waves play converted to the device's format, a new sound cuts off the one
 // playing, unreadable images and Stop are silence, and a machine without sound is silent too.
+// Whatever rate and length a wave's header claims, the process's memory stays bounded: waves
+// are converted as they play, and rates no recording has are silence.
 
 #include "backends/gtk/sdl_sound_player.h"
 
@@ -66,6 +68,25 @@ std::vector<std::uint8_t> WaveOf(int Bits, int Channels, int Rate, int Frames, i
   }
   return Data;
 }
+
+// Overwrites the rate (bytes 24 to 27) of a wave made by WaveOf.
+std::vector<std::uint8_t> WithRate(std::vector<std::uint8_t> Wave, std::uint32_t Rate) {
+  for (std::size_t I = 0; I < 4; ++I) Wave[24 + I] = static_cast<std::uint8_t>(Rate >> (8 * I));
+  return Wave;
+}
+
+// The process's peak resident memory in bytes since the last ResetPeakMemory.
+std::int64_t PeakMemory() {
+  std::ifstream Status("/proc/self/status");
+  std::string Line;
+  while (std::getline(Status, Line)) {
+    if (Line.rfind("VmHWM:", 0) == 0) return std::stoll(Line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+// Starts the peak over from what the process holds now.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // What the device played, sample by sample: loud positive, loud negative, or quiet. The
 // thresholds leave room for the ringing of SDL's resampler at the edges of a sound.
@@ -194,6 +215,78 @@ TEST_F(SdlSoundPlayerTest, StopCutsOffTheSound) {
   FPlayer->Stop();
   FPlayer->Stop();
   ExpectSilenceAfterCuts();
+}
+
+TEST_F(SdlSoundPlayerTest, PlaysALongerSoundAtAnotherRateThroughToItsEnd) {
+  // 16-bit stereo at 48 kHz, 1.5 s: converted over many turns of the device.
+  const int Frames = 72000;
+  FPlayer->Play(WaveOf(16, 2, 48000, Frames, 12000));
+  const std::ptrdiff_t Expected = DeviceSamples(Frames, 48000);
+  const auto Levels = PlayedOnceDone([&](const std::vector<TLevel>& Now) {
+    return CountOf(Now, TLevel::High) >= Expected * 49 / 50 &&
+           std::ssize(Now) > Expected + DeviceRate * DeviceChannels / 4;
+  });
+  EXPECT_GE(CountOf(Levels, TLevel::High), Expected * 49 / 50);
+  EXPECT_LE(CountOf(Levels, TLevel::High), Expected + 8);
+  EXPECT_EQ(CountOf(Levels, TLevel::Low), 0);
+}
+
+TEST_F(SdlSoundPlayerTest, AWaveSlowerThanAnyRecordingIsSilenceInBoundedMemory) {
+  // 2 KB of 8-bit mono at 1 Hz: 2000 s at the device's rate, gigabytes in SDL's converter.
+  FPlayer->Play(WaveOf(8, 1, 11025, 100, 0));  // SDL and the device are there before measuring
+  ResetPeakMemory();
+  const std::int64_t Before = PeakMemory();
+  FPlayer->Play(LongSound());
+  FPlayer->Play(WithRate(WaveOf(8, 1, 1, 2000, 12000), 1));
+  ExpectSilenceAfterCuts();
+  EXPECT_LT(PeakMemory() - Before, std::int64_t{32} << 20);
+}
+
+TEST_F(SdlSoundPlayerTest, AWaveAtTheLowestRateIsHeardInBoundedMemory) {
+  // 8-bit mono at 1 kHz, 4 s: each stretch SDL converts at once is a second at the device.
+  FPlayer->Play(WaveOf(8, 1, 11025, 100, 0));
+  ResetPeakMemory();
+  const std::int64_t Before = PeakMemory();
+  FPlayer->Play(WaveOf(8, 1, 1000, 4000, 12000));
+  const auto Levels = PlayedOnceDone([&](const std::vector<TLevel>& Now) {
+    return CountOf(Now, TLevel::High) > DeviceRate * DeviceChannels / 4;
+  });
+  EXPECT_GT(CountOf(Levels, TLevel::High), DeviceRate * DeviceChannels / 4);
+  EXPECT_LT(PeakMemory() - Before, std::int64_t{32} << 20);
+}
+
+TEST_F(SdlSoundPlayerTest, WavesOfAnyRateChannelsAndLengthPlayOrAreSilenceInBoundedMemory) {
+  auto ClaimsGigabytes = WaveOf(16, 1, 44100, 1000, 12000);
+  for (std::size_t I = 40; I < 44; ++I) ClaimsGigabytes[I] = 0xFF;  // the data chunk's size
+  auto ClaimsEverything = ClaimsGigabytes;
+  for (std::size_t I = 4; I < 8; ++I) ClaimsEverything[I] = 0xFF;  // and the RIFF size
+  const std::vector<std::vector<std::uint8_t>> Waves{
+      WithRate(WaveOf(8, 1, 1, 4000, 12000), 1),
+      WithRate(WaveOf(16, 8, 1, 500, 12000), 999),
+      WaveOf(16, 8, 1000, 2000, 12000),
+      WithRate(WaveOf(8, 1, 1, 100, 12000), 0),
+      WithRate(WaveOf(8, 1, 1, 100, 12000), 768001),
+      WithRate(WaveOf(8, 1, 1, 100, 12000), 0x7FFFFFFF),
+      WithRate(WaveOf(8, 1, 1, 100, 12000), 0xFFFFFFFF),
+      WaveOf(16, 1, 768000, 20000, 12000),
+      WithRate(WaveOf(16, 8, 1, 20000, 12000), 4000000),
+      WithRate(WaveOf(16, 1, 1, 2000, 12000), 16187648),  // past an int in SDL's resampler
+      WaveOf(8, 3, 22050, 1000, 12000),
+      WaveOf(8, 255, 22050, 100, 12000),
+      WaveOf(32, 2, 7, 500, 12000),
+      ClaimsGigabytes,
+      ClaimsEverything,
+  };
+  FPlayer->Play(WaveOf(8, 1, 11025, 100, 0));
+  ResetPeakMemory();
+  const std::int64_t Before = PeakMemory();
+  for (std::size_t I = 0; I < Waves.size(); ++I) {
+    FPlayer->Play(Waves[I]);
+    // The device converts a few turns of each.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(PeakMemory() - Before, std::int64_t{32} << 20) << I;
+  }
+  FPlayer->Stop();
 }
 
 TEST(SdlSoundPlayerWithoutDevice, IsSilentWithoutAnError) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -310,6 +311,69 @@ TEST_F(TIniFileTest, ReplacementKeepsPermissionsAndLinks) {
   EXPECT_EQ(Get(), "[S]\nk=2\n");
   EXPECT_EQ(fs::status(FPath).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A write through a link, or onto a file the user may not change, is refused and leaves the
+// link, the file and whatever it points at as they were. Another user's files need root to
+// make; without it those cases are left out.
+TEST_F(TIniFileTest, RefusesToWriteWhereTheUserMayNot) {
+  const bool Root = ::geteuid() == 0;
+  constexpr uid_t OtherUser = 65534;
+  const fs::path Elsewhere = FDir / "elsewhere.ini";
+  const std::string Original = "[Storage]\nk=1\n";
+  struct TCase {
+    const char* Name;
+    bool NeedsRoot;
+    std::function<void()> Plant;
+  };
+  const std::vector<TCase> Cases = {
+      {"read-only file", false,
+       [&] {
+         Put(Original);
+         fs::permissions(FPath, fs::perms::owner_read | fs::perms::group_read);
+       }},
+      {"link to another user's file", true,
+       [&] {
+         std::ofstream(Elsewhere, std::ios::binary) << Original;
+         ASSERT_EQ(::chown(Elsewhere.c_str(), OtherUser, OtherUser), 0);
+         fs::create_symlink(Elsewhere, FPath);
+       }},
+      {"another user's link to our file", true,
+       [&] {
+         std::ofstream(Elsewhere, std::ios::binary) << Original;
+         fs::create_symlink(Elsewhere, FPath);
+         ASSERT_EQ(::lchown(FPath.c_str(), OtherUser, OtherUser), 0);
+       }},
+      {"link to a read-only file", false,
+       [&] {
+         std::ofstream(Elsewhere, std::ios::binary) << Original;
+         fs::permissions(Elsewhere, fs::perms::owner_read);
+         fs::create_symlink(Elsewhere, FPath);
+       }},
+      {"link that leads nowhere", false, [&] { fs::create_symlink(Elsewhere, FPath); }},
+      {"link to a device", false, [&] { fs::create_symlink("/dev/null", FPath); }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.NeedsRoot && !Root) continue;
+    fs::remove(FPath);
+    fs::remove(Elsewhere);
+    Case.Plant();
+    const bool WasLink = fs::is_symlink(FPath);
+    const bool HadTarget = fs::exists(Elsewhere);
+    TIniFileStore Store(FPath);
+    EXPECT_FALSE(Store.WriteString("Storage", "k", "2"));
+    EXPECT_EQ(fs::is_symlink(FPath), WasLink);
+    EXPECT_EQ(fs::exists(Elsewhere), HadTarget);
+    const fs::path Holder = WasLink ? Elsewhere : FPath;
+    if (fs::is_regular_file(Holder)) {
+      std::ifstream In(Holder, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(In), {}), Original);
+      // Reading is still allowed: only a write could change what the link points at.
+      EXPECT_EQ(Store.ReadString("Storage", "k"), "1");
+    }
+  }
+  EXPECT_EQ(Entries().count("elsewhere.ini"), 0u);
 }
 
 TEST_F(TIniFileTest, NewFileGetsUmaskPermissions) {

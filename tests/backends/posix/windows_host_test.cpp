@@ -120,6 +120,18 @@ TEST_F(TWindowsHostTest, TheStorageFileChangesOnlyTheLineOfItsKey) {
   EXPECT_EQ(New.ReadString("Storage", "A"), "1");
 }
 
+TEST_F(TWindowsHostTest, AReadOnlyStorageFileIsNotReplaced) {
+  const fs::path Ini = FTemp / "Zelk_Run.ini";
+  std::ofstream(Ini, std::ios::binary) << "[Storage]\r\nA=1\r\n";
+  fs::permissions(Ini, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  TIniFileStore Store(Ini);
+  EXPECT_FALSE(Store.WriteString("Storage", "A", "2"));
+  EXPECT_EQ(ReadText(Ini), "[Storage]\r\nA=1\r\n");
+  EXPECT_EQ(Store.ReadString("Storage", "A"), "1");
+  fs::permissions(Ini, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(TWindowsHostTest, AHeldLockCostsWritesNotReads) {
   const fs::path Ini = FTemp / "Zelk_Run.ini";
   std::ofstream(Ini, std::ios::binary) << "[Storage]\r\nA=1\r\n";

@@ -5,12 +5,14 @@
 // clang-format off
 #include "backends/win32/windows_api.h"
 #include <objbase.h>
+#include <psapi.h>
 #include <sddl.h>
 #include <shlobj.h>
 // clang-format on
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -26,16 +28,18 @@
 #include "backends/win32/com_pointer.h"
 #include "backends/win32/owned_handle.h"
 #include "backends/win32/virtual_store.h"
-#include "backends/win32/wave_image.h"
 #include "backends/win32/win32_file_system.h"
 #include "backends/win32/win32_mutexes.h"
 #include "backends/win32/win32_profile_store.h"
 #include "backends/win32/win32_shell.h"
 #include "backends/win32/win32_sound_player.h"
 #include "support/profile_text.h"
+#include "support/wave_image.h"
 
 namespace launcher::backends::win32::testing {
 namespace {
+
+using support::BoundedWaveCopy;
 
 // A name no other test run uses at the same time: tests of one build may run in parallel.
 std::string UniqueName(const std::string& Stem) {
@@ -1042,6 +1046,40 @@ TEST(Win32SoundPlayerTest, PlaysStopsAndShrugsOffWhatItCannotPlay) {
   Player->Stop();
   Player->Play(Wave);
   Player.reset();  // stops what plays before the copy goes
+}
+
+// The most memory the process has held, in bytes.
+std::int64_t PeakMemory() {
+  PROCESS_MEMORY_COUNTERS Counters{};
+  Counters.cb = sizeof(Counters);
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &Counters, sizeof(Counters))) return 0;
+  return static_cast<std::int64_t>(Counters.PeakWorkingSetSize);
+}
+
+TEST(Win32SoundPlayerTest, WavesOfAnyRateAndLengthTakeBoundedMemory) {
+  // 8-bit mono claiming 1 Hz (2000 s from 2 KB), 4 GHz, and 4 GB of samples in a small file.
+  auto OneHertz = PcmFormat;
+  OneHertz[4] = OneHertz[8] = 1;  // the rate and the bytes a second
+  OneHertz[5] = OneHertz[9] = 0;
+  auto FourGigahertz = PcmFormat;
+  for (std::size_t I = 4; I < 12; ++I) FourGigahertz[I] = 0xFF;
+  auto ClaimsGigabytes =
+      Riff({{"fmt ", PcmFormat}, {"data", std::vector<std::uint8_t>(2000, 0xC0)}});
+  for (std::size_t I = 40; I < 44; ++I) ClaimsGigabytes[I] = 0xFF;
+  const std::vector<std::vector<std::uint8_t>> Waves{
+      Riff({{"fmt ", OneHertz}, {"data", std::vector<std::uint8_t>(2000, 0xC0)}}),
+      Riff({{"fmt ", OneHertz}, {"data", std::vector<std::uint8_t>(4000, 0xC0)}}),
+      Riff({{"fmt ", FourGigahertz}, {"data", std::vector<std::uint8_t>(2000, 0xC0)}}),
+      ClaimsGigabytes,
+  };
+  TWin32SoundPlayer Player;
+  const std::int64_t Before = PeakMemory();
+  for (const auto& Wave : Waves) {
+    Player.Play(Wave);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  Player.Stop();
+  EXPECT_LT(PeakMemory() - Before, std::int64_t{32} << 20);
 }
 
 }  // namespace

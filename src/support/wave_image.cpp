@@ -1,9 +1,9 @@
-#include "backends/win32/wave_image.h"
+#include "support/wave_image.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace launcher::backends::win32 {
+namespace launcher::support {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<std::vector<std::uint8_t>> BoundedWaveCopy(std::span<const std::ui
   return Copy;
 }
 
-}  // namespace launcher::backends::win32
+}  // namespace launcher::support

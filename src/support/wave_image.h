@@ -5,11 +5,13 @@
 #include <span>
 #include <vector>
 
-namespace launcher::backends::win32 {
+namespace launcher::support {
 
-// A copy of a RIFF wave image that the system's player can be handed without reading past
-// its end. The player takes a memory image without its length and trusts the sizes written in
-// it, so a damaged or cut-short file would make it read whatever memory follows. In the copy
+// A copy of a RIFF wave image that a player can be handed without reading past its end or
+// reserving what the sizes claim. Windows' player takes a memory image without its length and
+// trusts the sizes written in it, so a damaged or cut-short file would make it read whatever
+// memory follows; SDL allocates a chunk's claimed size before reading it (4 GB for a 2 KB file
+// that says so). In the copy
 // the RIFF size and every chunk size stay within the image (a cut-short last chunk, usually
 // the samples, keeps what is there).
 //
@@ -18,4 +20,4 @@ namespace launcher::backends::win32 {
 // one), or has a format shorter than its own fields say.
 std::optional<std::vector<std::uint8_t>> BoundedWaveCopy(std::span<const std::uint8_t> Wave);
 
-}  // namespace launcher::backends::win32
+}  // namespace launcher::support
