@@ -1,5 +1,6 @@
 #include "support/compound_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -34,20 +35,28 @@ std::nullopt_t TCompoundWalk::Stop(std::int64_t EntryOffset, const std::string& 
 }
 
 bool TCompoundWalk::ReadAt(std::int64_t Offset, void* Into, std::size_t Count) {
-  constexpr std::size_t BufferSize = 64 * 1024;
+  // A refill after a skip over data starts small: a container of pictures has one header per
+  // hundred kilobytes, and a find walks every header before its entry at each open. Refills
+  // that follow on from the last one grow, so a run of small entries takes few reads.
+  constexpr std::size_t FirstWindow = 4 * 1024;
+  constexpr std::size_t LargestWindow = 64 * 1024;
   const auto Wanted = static_cast<std::int64_t>(Count);
   const auto Buffered = static_cast<std::int64_t>(FBuffer.size());
   if (Offset < FBufferStart || Offset + Wanted > FBufferStart + Buffered) {
-    if (Count > BufferSize) {
+    if (Count > LargestWindow) {
       // A long name goes straight to its place.
       FContainer.Seek(Offset);
       return FContainer.Read(Into, Count) == Count;
     }
-    FBuffer.resize(BufferSize);
+    const bool FollowsOn =
+        Buffered > 0 && Offset >= FBufferStart && Offset <= FBufferStart + Buffered;
+    FWindow = FollowsOn ? std::min(2 * FWindow, LargestWindow) : FirstWindow;
+    FWindow = std::max(FWindow, Count);
+    FBuffer.resize(FWindow);
     FContainer.Seek(Offset);
     std::size_t Filled = 0;
-    while (Filled < BufferSize) {
-      const std::size_t Got = FContainer.Read(FBuffer.data() + Filled, BufferSize - Filled);
+    while (Filled < FWindow) {
+      const std::size_t Got = FContainer.Read(FBuffer.data() + Filled, FWindow - Filled);
       if (Got == 0) break;
       Filled += Got;
     }

@@ -37,7 +37,8 @@ struct TCompoundEntryInfo {
 // MaxCompoundFileSize; at the first one that does not, the walk ends with a Fault, so a
 // malformed container can neither loop nor make it allocate more than the file holds. The walk
 // also ends, with a Fault, at the entry after MaxCompoundEntries. The headers are read through
-// a buffer of the walk's own, so small entries cost no reads of their own.
+// a buffer of the walk's own, so small entries cost no reads of their own, and a skip over
+// large data costs one small read.
 class TCompoundWalk {
  public:
   // Container is only borrowed; its position is moved by the walk.
@@ -73,6 +74,7 @@ class TCompoundWalk {
   std::int64_t FEntriesWalked = 0;
   std::vector<std::uint8_t> FBuffer;  // the container's bytes from FBufferStart on
   std::int64_t FBufferStart = 0;
+  std::size_t FWindow = 0;  // the size of the last refill
   bool FEnded = false;
   std::string FFault;
 };
