@@ -1,14 +1,13 @@
 #include "backends/posix/lnk_shortcut.h"
 
 #include <fcntl.h>
-#include <libbfio.h>
-#include <liblnk.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "backends/posix/file_descriptor.h"
+#include "backends/posix/lnk_library.h"
 #include "backends/posix/lnk_structure.h"
 #include "support/cp1252.h"
 
@@ -59,86 +59,91 @@ std::optional<std::vector<std::uint8_t>> ReadSmallRegularFile(const std::filesys
 // Error records of the two libraries, freed when the call that filled them is done.
 class TLnkError {
  public:
-  TLnkError() = default;
+  explicit TLnkError(const TLnkLibrary& Lnk) : FLnk(Lnk) {}
   TLnkError(const TLnkError&) = delete;
   TLnkError& operator=(const TLnkError&) = delete;
-  ~TLnkError() { liblnk_error_free(&FError); }
+  ~TLnkError() { FLnk.LnkErrorFree(&FError); }
   liblnk_error_t** Out() {
-    liblnk_error_free(&FError);
+    FLnk.LnkErrorFree(&FError);
     return &FError;
   }
 
  private:
+  const TLnkLibrary& FLnk;
   liblnk_error_t* FError = nullptr;
 };
 
 class TBfioError {
  public:
-  TBfioError() = default;
+  explicit TBfioError(const TLnkLibrary& Lnk) : FLnk(Lnk) {}
   TBfioError(const TBfioError&) = delete;
   TBfioError& operator=(const TBfioError&) = delete;
-  ~TBfioError() { libbfio_error_free(&FError); }
+  ~TBfioError() { FLnk.BfioErrorFree(&FError); }
   libbfio_error_t** Out() {
-    libbfio_error_free(&FError);
+    FLnk.BfioErrorFree(&FError);
     return &FError;
   }
 
  private:
+  const TLnkLibrary& FLnk;
   libbfio_error_t* FError = nullptr;
 };
 
 // A read handle on bytes in memory; the bytes must outlive it.
 class TMemoryHandle {
  public:
-  TMemoryHandle() = default;
+  explicit TMemoryHandle(const TLnkLibrary& Lnk) : FLnk(Lnk) {}
   TMemoryHandle(const TMemoryHandle&) = delete;
   TMemoryHandle& operator=(const TMemoryHandle&) = delete;
   ~TMemoryHandle() {
     if (FHandle != nullptr) {
-      TBfioError Error;
-      libbfio_handle_free(&FHandle, Error.Out());
+      TBfioError Error(FLnk);
+      FLnk.HandleFree(&FHandle, Error.Out());
     }
   }
   bool Open(std::vector<std::uint8_t>& Bytes) {
-    TBfioError Error;
-    return libbfio_memory_range_initialize(&FHandle, Error.Out()) == 1 &&
-           libbfio_memory_range_set(FHandle, Bytes.data(), Bytes.size(), Error.Out()) == 1;
+    TBfioError Error(FLnk);
+    return FLnk.MemoryRangeInitialize(&FHandle, Error.Out()) == 1 &&
+           FLnk.MemoryRangeSet(FHandle, Bytes.data(), Bytes.size(), Error.Out()) == 1;
   }
   libbfio_handle_t* Get() const { return FHandle; }
 
  private:
+  const TLnkLibrary& FLnk;
   libbfio_handle_t* FHandle = nullptr;
 };
 
 // A shortcut parsed by liblnk; closed and freed before the handle it reads from.
 class TLnkFile {
  public:
-  TLnkFile() = default;
+  explicit TLnkFile(const TLnkLibrary& Lnk) : FLnk(Lnk) {}
   TLnkFile(const TLnkFile&) = delete;
   TLnkFile& operator=(const TLnkFile&) = delete;
   ~TLnkFile() {
-    TLnkError Error;
+    TLnkError Error(FLnk);
     if (FOpen) {
-      liblnk_file_close(FFile, Error.Out());
+      FLnk.FileClose(FFile, Error.Out());
     }
     if (FFile != nullptr) {
-      liblnk_file_free(&FFile, Error.Out());
+      FLnk.FileFree(&FFile, Error.Out());
     }
   }
   // ANSI strings of the shortcut are read in Windows-1252, the code page of the systems that
   // write the shortcuts this launcher meets.
   bool Open(libbfio_handle_t* Handle) {
-    TLnkError Error;
-    if (liblnk_file_initialize(&FFile, Error.Out()) != 1 ||
-        liblnk_file_set_ascii_codepage(FFile, LIBLNK_CODEPAGE_WINDOWS_1252, Error.Out()) != 1) {
+    TLnkError Error(FLnk);
+    if (FLnk.FileInitialize(&FFile, Error.Out()) != 1 ||
+        FLnk.FileSetAsciiCodepage(FFile, LIBLNK_CODEPAGE_WINDOWS_1252, Error.Out()) != 1) {
       return false;
     }
-    FOpen = liblnk_file_open_file_io_handle(FFile, Handle, LIBLNK_OPEN_READ, Error.Out()) == 1;
+    FOpen = FLnk.FileOpenFileIoHandle(FFile, Handle, LIBLNK_OPEN_READ, Error.Out()) == 1;
     return FOpen;
   }
   liblnk_file_t* Get() const { return FFile; }
+  const TLnkLibrary& Library() const { return FLnk; }
 
  private:
+  const TLnkLibrary& FLnk;
   liblnk_file_t* FFile = nullptr;
   bool FOpen = false;
 };
@@ -150,7 +155,7 @@ using TTextGetter = int (*)(liblnk_file_t*, std::uint8_t*, std::size_t, liblnk_e
 // nothing when liblnk fails to read it.
 std::optional<std::string> ReadString(const TLnkFile& File, TSizeGetter SizeOf,
                                       TTextGetter TextOf) {
-  TLnkError Error;
+  TLnkError Error(File.Library());
   std::size_t Size = 0;
   const int Found = SizeOf(File.Get(), &Size, Error.Out());
   if (Found < 0) {
@@ -181,26 +186,26 @@ std::optional<platform::TShortcut> ReadLnkShortcut(const std::filesystem::path& 
   if (!Bytes || !HasSoundLinkInfo(*Bytes)) {
     return std::nullopt;
   }
-  TMemoryHandle Handle;
+  const std::unique_ptr<TLnkLibrary> Lnk = TLnkLibrary::Load();
+  if (!Lnk) {
+    return std::nullopt;
+  }
+  TMemoryHandle Handle(*Lnk);
   if (!Handle.Open(*Bytes)) {
     return std::nullopt;
   }
-  TLnkFile File;
+  TLnkFile File(*Lnk);
   if (!File.Open(Handle.Get())) {
     return std::nullopt;
   }
 
-  std::optional<std::string> Target =
-      ReadString(File, liblnk_file_get_utf8_local_path_size, liblnk_file_get_utf8_local_path);
+  std::optional<std::string> Target = ReadString(File, Lnk->LocalPathSize, Lnk->LocalPath);
   if (Target && Target->empty()) {
-    Target =
-        ReadString(File, liblnk_file_get_utf8_network_path_size, liblnk_file_get_utf8_network_path);
+    Target = ReadString(File, Lnk->NetworkPathSize, Lnk->NetworkPath);
   }
-  std::optional<std::string> Arguments =
-      ReadString(File, liblnk_file_get_utf8_command_line_arguments_size,
-                 liblnk_file_get_utf8_command_line_arguments);
-  std::optional<std::string> WorkingDirectory = ReadString(
-      File, liblnk_file_get_utf8_working_directory_size, liblnk_file_get_utf8_working_directory);
+  std::optional<std::string> Arguments = ReadString(File, Lnk->ArgumentsSize, Lnk->Arguments);
+  std::optional<std::string> WorkingDirectory =
+      ReadString(File, Lnk->WorkingDirectorySize, Lnk->WorkingDirectory);
   if (!Target || !Arguments || !WorkingDirectory) {
     return std::nullopt;
   }
