@@ -1,12 +1,12 @@
 #include "backends/linux/linux_drives.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string_view>
 #include <tuple>
 
+#include "backends/linux/host_text_file.h"
 #include "support/cp1252.h"
 
 namespace launcher::backends::linux_system {
@@ -64,9 +64,8 @@ bool IsRealMount(const TMount& Mount) {
 }
 
 bool ReadsOne(const fs::path& File) {
-  std::ifstream Input(File);
-  char First = 0;
-  return Input.get(First) && First == '1';
+  const auto Text = ReadHostText(File);
+  return Text && !Text->empty() && Text->front() == '1';
 }
 
 // Whether sysfs calls the mount's block device removable. A partition has no flag of its own:

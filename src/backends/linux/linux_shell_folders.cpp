@@ -1,9 +1,11 @@
 #include "backends/linux/linux_shell_folders.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "backends/linux/host_text_file.h"
 
 namespace launcher::backends::linux_system {
 
@@ -14,6 +16,18 @@ namespace {
 bool IsFolder(const fs::path& Path) {
   std::error_code Error;
   return fs::is_directory(Path, Error);
+}
+
+// The lines of Text as a line-by-line reader gives them: each up to its '\n', and the last
+// one even without one; no line after a final '\n'.
+std::vector<std::string_view> Lines(std::string_view Text) {
+  std::vector<std::string_view> Result;
+  while (!Text.empty()) {
+    const std::size_t End = Text.find('\n');
+    Result.push_back(Text.substr(0, End));
+    Text = End == std::string_view::npos ? std::string_view() : Text.substr(End + 1);
+  }
+  return Result;
 }
 
 std::string_view Trimmed(std::string_view Text) {
@@ -30,9 +44,9 @@ std::optional<fs::path> UserDir(const TUserEnvironment& Environment, std::string
   const auto Home = Environment.Home();
   const auto Config = Environment.ConfigHome();
   if (!Home || !Config) return std::nullopt;
-  std::ifstream Input(*Config / "user-dirs.dirs");
+  const std::string File = ReadHostText(*Config / "user-dirs.dirs").value_or("");
   std::optional<fs::path> Result;
-  for (std::string Line; std::getline(Input, Line);) {
+  for (const std::string_view Line : Lines(File)) {
     const std::string_view Text = Trimmed(Line);
     const std::size_t Equals = Text.find('=');
     if (Text.empty() || Text.front() == '#' || Equals == std::string_view::npos ||

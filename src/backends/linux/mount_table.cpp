@@ -1,10 +1,10 @@
 #include "backends/linux/mount_table.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
+
+#include "backends/linux/host_text_file.h"
 
 namespace launcher::backends::linux_system {
 
@@ -100,11 +100,9 @@ std::vector<TMount> ParseMountInfo(std::string_view Text) {
 }
 
 std::vector<TMount> ReadMountTable(const std::filesystem::path& File) {
-  // The kernel's tables report no size: they are read to their end.
-  std::ifstream Input(File, std::ios::binary);
-  if (!Input) return {};
-  const std::string Text{std::istreambuf_iterator<char>(Input), std::istreambuf_iterator<char>()};
-  return ParseMountInfo(Text);
+  const auto Text = ReadHostText(File);
+  if (!Text) return {};
+  return ParseMountInfo(*Text);
 }
 
 }  // namespace launcher::backends::linux_system
