@@ -8,6 +8,9 @@ packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbe
           libpixman-1-dev
           nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick liblnk-dev
           libbfio-dev libgtk-3-dev libturbojpeg0-dev libsdl2-dev xvfb xauth xdotool x11-utils libxtst-dev)
+# libisofs writes the images of kdm image, xorriso reads them back in its tests, and fuseiso
+# mounts images in the end-to-end tests.
+packages+=(libisofs-dev xorriso fuseiso)
 with_windows=false
 for target in "$@"; do
   if [ "$target" = windows ]; then
