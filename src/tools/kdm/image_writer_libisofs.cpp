@@ -171,6 +171,9 @@ class TImageBuilder {
     Check(iso_write_opts_set_iso_level(Raw, 1), "Cannot set up the image");
     iso_write_opts_set_rockridge(Raw, 1);
     iso_write_opts_set_joliet(Raw, 1);
+    // Rock Ridge 1.10 has no file serial numbers, which libisofs would take in the order of the
+    // host files' inode numbers: a copy of the folder would make another image.
+    iso_write_opts_set_rrip_version_1_10(Raw, 1);
     iso_write_opts_set_always_gmt(Raw, 1);
     // Directory records of every tree carry the folders' own times, not the time of writing.
     iso_write_opts_set_dir_rec_mtime(Raw, 1 | 2);
