@@ -7,12 +7,19 @@
 #   scripts/demo.sh --windows [--screenshot]
 #                                    the Windows programs on the same disc, under wine, with
 #                                    the disc as drive D:, a CD-ROM
+#   scripts/demo.sh --image          build/native/demo/demo.iso: the disc as an image, with
+#                                    autorun.inf, the Linux and the Windows programs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 windows=false
+image=false
 if [ "${1:-}" = --windows ]; then
   windows=true
+  shift
+elif [ "${1:-}" = --image ]; then
+  windows=true
+  image=true
   shift
 fi
 
@@ -37,19 +44,49 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
+# The Windows disc in $2 from the Linux disc in $1: the same pictures, shapes, container, sound
+# and pages, with the Windows programs and the one line of the script that names the disc's
+# program. With a third argument "keep", the Linux programs stay too.
+make_windows_disc() {
+  local from=$1 to=$2 keep=${3:-}
+  mkdir -p "$to"
+  if [ "$keep" = keep ]; then
+    (cd "$from" && find . -type f -exec cp --parents -p -u {} "$to" \;)
+  else
+    (cd "$from" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
+       -exec cp --parents -u {} "$to" \;)
+  fi
+  cp -u build/windows/src/backends/win32/Launcher.exe build/windows/src/indexopener/indexopener.exe \
+    "$to"
+  # The Windows build makes hello.exe in the Windows disc itself.
+  local hello=build/windows/demo/disc/Programs/hello.exe
+  [ "$hello" -ef "$to/Programs/hello.exe" ] || cp -u "$hello" "$to/Programs/"
+  sed -i 's|^HELLOPROGRAM="\\Programs\\hello"|HELLOPROGRAM="\\Programs\\hello.exe"|' \
+    "$to/launcher.kdm"
+}
+
 if $windows; then
-  # The Windows disc: the same pictures, shapes, container, sound and pages, with the Windows
-  # programs and the one line of the script that names the disc's program.
   cmake --preset windows
   cmake --build --preset windows --target Launcher indexopener demo_hello
+fi
+
+if $image; then
+  # One disc for both systems: the Linux programs beside the Windows ones. The script is one
+  # file for both, and it names the Windows program: the image is what Windows' AutoPlay
+  # starts, and on Linux the menu hands that program to the desktop.
+  cmake --build --preset "$preset" --target kdm
+  image_disc=$PWD/$build/demo/image-disc
+  rm -rf "$image_disc"
+  make_windows_disc "$disc" "$image_disc" keep
+  iso=$PWD/$build/demo/demo.iso
+  "$build/src/tools/kdm/kdm" image "$image_disc" "$iso" --label DEMO_DISC --autorun
+  echo "The sample disc as an image: $iso"
+  exit 0
+fi
+
+if $windows; then
   windows_disc=$PWD/build/windows/demo/disc
-  mkdir -p "$windows_disc"
-  (cd "$disc" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
-     -exec cp --parents -u {} "$windows_disc" \;)
-  cp -u build/windows/src/backends/win32/Launcher.exe build/windows/src/indexopener/indexopener.exe \
-    "$windows_disc"
-  sed -i 's|^HELLOPROGRAM="\\Programs\\hello"|HELLOPROGRAM="\\Programs\\hello.exe"|' \
-    "$windows_disc/launcher.kdm"
+  make_windows_disc "$disc" "$windows_disc"
 
   # A wine prefix of the demo's own, where the disc folder is drive D:, a CD-ROM.
   export WINEPREFIX=$PWD/build/windows/demo/wine-prefix WINEDEBUG=-all
