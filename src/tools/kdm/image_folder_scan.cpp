@@ -57,6 +57,12 @@ class TFolderScan {
       if (const auto Fault = DiscNameFault(Name)) {
         throw EImageRefused("The name " + Shown(Path) + " " + *Fault + "; rename it");
       }
+      if (Utf16Length(Path) > JolietPathLimit) {
+        throw EImageRefused("The path " + Shown(Path) + " is longer than the " +
+                            std::to_string(JolietPathLimit) +
+                            " characters of a Joliet path: Windows would not see it; use "
+                            "shorter names or fewer folders");
+      }
       const auto [Found, Added] = Seen.emplace(WindowsNameKey(Name), Path);
       if (!Added) {
         throw EImageRefused(Shown(Found->second) + " and " + Shown(Path) +

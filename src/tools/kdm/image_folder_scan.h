@@ -32,9 +32,10 @@ struct TDiscEntry {
 // Every file and folder below Folder, each folder before what it holds, names in byte order.
 // A symbolic link that stays inside the folder is followed (Joliet, which Windows reads, holds
 // no links); one leading outside it, a dangling one, a loop, a special file (device, pipe,
-// socket), a file that cannot be read, a file past LargestDiscFile, a name DiscNameFault refuses
-// and two names that are one on Windows each throw EImageRefused. Permissions are made readable
-// by everyone, executable by everyone where the owner may execute, without set-id bits.
+// socket), a file that cannot be read, a file past LargestDiscFile, a path past JolietPathLimit,
+// a name DiscNameFault refuses and two names that are one on Windows each throw EImageRefused.
+// Permissions are made readable by everyone, executable by everyone where the owner may execute,
+// without set-id bits.
 std::vector<TDiscEntry> ScanDiscFolder(const std::filesystem::path& Folder);
 
 }  // namespace launcher::tools

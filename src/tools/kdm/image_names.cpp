@@ -67,7 +67,7 @@ char32_t UpperCase(char32_t Point) {
   return Point;
 }
 
-std::size_t Utf16Units(const std::u32string& Points) {
+std::size_t Utf16UnitsOf(const std::u32string& Points) {
   std::size_t Units = 0;
   for (const char32_t Point : Points) Units += Point > 0xFFFF ? 2 : 1;
   return Units;
@@ -78,7 +78,7 @@ std::size_t Utf16Units(const std::u32string& Points) {
 std::optional<std::string> DiscNameFault(std::string_view Name) {
   const auto Points = DecodeUtf8(Name);
   if (!Points) return "is not UTF-8 text";
-  if (Utf16Units(*Points) > JolietNameLimit) {
+  if (Utf16UnitsOf(*Points) > JolietNameLimit) {
     return "is longer than the " + std::to_string(JolietNameLimit) +
            " characters of a Joliet name, which Windows reads: the name would be cut";
   }
@@ -96,6 +96,10 @@ std::optional<std::string> DiscNameFault(std::string_view Name) {
     return "ends in a dot or a space, which Windows drops";
   }
   return std::nullopt;
+}
+
+std::size_t Utf16Length(std::string_view Text) {
+  return Utf16UnitsOf(DecodeUtf8(Text).value_or(std::u32string()));
 }
 
 std::u32string WindowsNameKey(std::string_view Name) {

@@ -14,6 +14,12 @@ namespace launcher::tools {
 // not find the file on Windows: such names are refused instead.
 inline constexpr std::size_t JolietNameLimit = 64;
 
+// The longest path from the disc's root, in UTF-16 units of its names and the separators
+// between them, that the Joliet tree holds: Joliet's paths have 240 bytes, of which libisofs
+// counts a separator in front and a file's version suffix too (a folder may have one unit
+// more). It leaves a file with a longer path out of that tree, so Windows would not see it.
+inline constexpr std::size_t JolietPathLimit = 118;
+
 // The longest volume label of ISO 9660.
 inline constexpr std::size_t VolumeLabelLimit = 32;
 
@@ -25,6 +31,9 @@ inline constexpr std::size_t JolietLabelLimit = 16;
 // hold (outside the Basic Multilingual Plane), or a trailing dot or space (which Windows drops).
 // Nothing when it is fine.
 std::optional<std::string> DiscNameFault(std::string_view Name);
+
+// The length of well-formed UTF-8 text in UTF-16 units.
+std::size_t Utf16Length(std::string_view Text);
 
 // The name as Windows compares names, which does not tell upper and lower case apart: letters of
 // the Latin, Greek and Cyrillic alphabets in one case. Two names with the same key are the same

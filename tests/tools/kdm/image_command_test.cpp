@@ -109,6 +109,17 @@ TEST_F(KdmImage, RockRidgeAndJolietTreesAndFilesReadBack) {
   EXPECT_EQ(FolderFiles(Extracted), Files);
 }
 
+// The longest path that Joliet holds is in the tree Windows reads: the limit counts UTF-16
+// units, not bytes.
+TEST_F(KdmImage, JolietHoldsAPathAtItsLimit) {
+  SKIP_WITHOUT_XORRISO();
+  const std::string Longest = "\xC3\xA9" + std::string(58, 'd') + "/" + std::string(58, 'f');
+  WriteFile(Disc / Longest, "x");
+  const TKdmResult Made = RunKdm({"image", Disc.string(), Out.string()});
+  ASSERT_EQ(Made.ExitCode, 0) << Made.Err;
+  EXPECT_EQ(ListImage(Out, true).count("/" + Longest), 1u);
+}
+
 TEST_F(KdmImage, SameFolderAndEpochMakeTheSameBytes) {
   SKIP_WITHOUT_XORRISO();
   // A copy elsewhere: other inodes, other change times; the modification times are kept.
@@ -183,6 +194,12 @@ TEST(KdmImageRefusals, RefuseWithAMessageAndLeaveNoImage) {
        [](const fs::path& D, const fs::path&) { WriteFile(D / (std::string(65, 'n') + ""), ""); },
        {},
        {std::string(65, 'n'), "longer than the 64 characters of a Joliet name"}},
+      {"a path past Joliet's 118 characters",
+       [](const fs::path& D, const fs::path&) {
+         WriteFile(D / std::string(59, 'p') / std::string(59, 'f'), "");
+       },
+       {},
+       {"\"" + std::string(59, 'p') + "/" + std::string(59, 'f') + "\" is longer than the 118"}},
       {"a name Windows cannot hold",
        [](const fs::path& D, const fs::path&) { WriteFile(D / "a:b.txt", ""); },
        {},
