@@ -44,6 +44,11 @@ TImageCommand::TImageCommand(CLI::App& Parent) {
   FCommand->add_flag("--autorun", FAutorun,
                      "Put an autorun.inf into the image (the folder's own when it has one; "
                      "else made as `kdm autorun` makes it, without changing the folder)");
+  FCommand
+      ->add_option("--windows-folder", FWindowsFolder,
+                   "The disc as Windows sees it, when it differs: DISC_FOLDER is then what "
+                   "Linux sees; files alike in both are stored once")
+      ->type_name("FOLDER");
   FCommand->footer(
       "Windows reads the Joliet names (long names, at most 64 characters), Linux the Rock "
       "Ridge ones (long names and the executable bit). Refused, with the files named: names "
@@ -67,13 +72,18 @@ int TImageCommand::Execute(std::ostream& Out, std::ostream& Err) const {
       FLabel.empty()
           ? VolumeLabelFromName(std::filesystem::weakly_canonical(FFolder).filename().string())
           : FLabel;
+  if (!FWindowsFolder.empty()) Options.WindowsFolder = FWindowsFolder;
+  // autorun.inf is Windows' business: it comes from, and names the launcher of, what Windows
+  // sees.
+  const std::string WindowsSees = FWindowsFolder.empty() ? FFolder : FWindowsFolder;
   if (FAutorun) {
-    if (const auto Existing = ExistingAutorunInf(FFolder)) {
+    if (const auto Existing = ExistingAutorunInf(WindowsSees)) {
       Err << "kdm image: note: the image holds the disc folder's own "
           << Quoted(Existing->filename().string()) << '\n';
     } else {
       try {
-        Options.AddedFiles.push_back({"autorun.inf", ComposeAutorunInf(FFolder, Options.Label)});
+        Options.AddedFiles.push_back(
+            {"autorun.inf", ComposeAutorunInf(WindowsSees, Options.Label)});
       } catch (const std::exception& Fault) {
         Err << "kdm image: " << Fault.what() << '\n';
         return 1;

@@ -7,9 +7,10 @@
 
 namespace launcher::tools {
 
-// `kdm image DISC_FOLDER OUT [--label LABEL] [--autorun]`: an ISO 9660 image of the disc folder
-// with Joliet and Rock Ridge names (see MakeDiscImage). With --autorun the image holds an
-// autorun.inf made for it (the folder's own one when it has one); the folder is not changed.
+// `kdm image DISC_FOLDER OUT [--label LABEL] [--autorun] [--windows-folder FOLDER]`: an ISO 9660
+// image of the disc folder with Joliet and Rock Ridge names (see MakeDiscImage). With --autorun
+// the image holds an autorun.inf made for it (the folder's own one when it has one); the folder
+// is not changed. With --windows-folder, Windows sees that folder and Linux DISC_FOLDER.
 class TImageCommand {
  public:
   explicit TImageCommand(CLI::App& Parent);
@@ -24,6 +25,7 @@ class TImageCommand {
   std::string FFolder;
   std::string FOutput;
   std::string FLabel;
+  std::string FWindowsFolder;
   bool FAutorun = false;
 };
 

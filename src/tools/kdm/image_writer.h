@@ -19,6 +19,12 @@ struct TAddedDiscFile {
 struct TDiscImageOptions {
   // The volume label; empty: VolumeLabelFromName of the folder's name.
   std::string Label;
+  // The disc as Windows sees it, when it differs from the folder (which is then the disc as
+  // Linux sees it): a file of both with the same path and bytes is stored once, any other only
+  // in the tree its system reads. A file of both with other bytes (each system's launcher.kdm)
+  // is in each tree in its own form; as two names of one folder must differ, the Windows one
+  // has its first ASCII letter in the other case, which Windows does not tell apart.
+  std::optional<std::filesystem::path> WindowsFolder;
   std::vector<TAddedDiscFile> AddedFiles;
   // When set, the time of the volume and the latest time a file may have (later ones are
   // lowered to it), for images that are the same byte for byte; otherwise the volume's time is

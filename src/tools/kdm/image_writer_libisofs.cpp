@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "tools/kdm/host_files.h"
 #include "tools/kdm/image_folder_scan.h"
@@ -125,10 +128,14 @@ class TImageBuilder {
     SetAttributes(reinterpret_cast<IsoNode*>(iso_image_get_root(FImage.get())), 0555, VolumeTime);
   }
 
-  void Add(const TDiscEntry& Entry) {
+  // Adds the entry, hidden from the trees of Hidden (LIBISO_HIDE_ON_RR, LIBISO_HIDE_ON_JOLIET),
+  // under its own last name or under Name.
+  void Add(const TDiscEntry& Entry, int Hidden = 0, std::string Name = {}) {
     const auto Slash = Entry.Path.rfind('/');
     IsoDir* Parent = FFolders.at(Slash == std::string::npos ? "" : Entry.Path.substr(0, Slash));
-    const std::string Name = Slash == std::string::npos ? Entry.Path : Entry.Path.substr(Slash + 1);
+    if (Name.empty()) {
+      Name = Slash == std::string::npos ? Entry.Path : Entry.Path.substr(Slash + 1);
+    }
     const std::string Doing = "Cannot add " + Quoted(Entry.Path) + " to the image";
     IsoNode* Node = nullptr;
     if (Entry.Folder) {
@@ -141,6 +148,7 @@ class TImageBuilder {
             Doing);
     }
     SetAttributes(Node, Entry.Mode, Clamped(Entry.ModifiedTime));
+    if (Hidden != 0) iso_node_set_hidden(Node, Hidden);
   }
 
   void Add(const TAddedDiscFile& File) {
@@ -196,6 +204,86 @@ class TImageBuilder {
   std::optional<std::int64_t> FLatestTime;
 };
 
+// Whether two host files hold the same bytes.
+bool SameBytes(const TDiscEntry& One, const TDiscEntry& Other) {
+  if (One.Size != Other.Size) return false;
+  std::ifstream First(One.Source, std::ios::binary);
+  std::ifstream Second(Other.Source, std::ios::binary);
+  std::vector<char> FirstBytes(64 * 1024);
+  std::vector<char> SecondBytes(FirstBytes.size());
+  while (First && Second) {
+    First.read(FirstBytes.data(), static_cast<std::streamsize>(FirstBytes.size()));
+    Second.read(SecondBytes.data(), static_cast<std::streamsize>(SecondBytes.size()));
+    if (First.gcount() != Second.gcount() ||
+        !std::equal(FirstBytes.begin(), FirstBytes.begin() + First.gcount(), SecondBytes.begin())) {
+      return false;
+    }
+  }
+  return First.eof() && Second.eof();
+}
+
+// The last name of a path with its first ASCII letter in the other case.
+std::string OtherCaseName(const std::string& Path) {
+  std::string Name = Path.substr(Path.rfind('/') + 1);
+  for (char& Character : Name) {
+    if (Character >= 'a' && Character <= 'z') {
+      Character = static_cast<char>(Character - 0x20);
+      return Name;
+    }
+    if (Character >= 'A' && Character <= 'Z') {
+      Character = static_cast<char>(Character + 0x20);
+      return Name;
+    }
+  }
+  throw EImageRefused(Quoted(Path) +
+                      " differs between the Linux and the Windows folder, and a name without "
+                      "an ASCII letter cannot be given twice; make the two files the same");
+}
+
+// Adds the Linux folder's entries and the Windows folder's to one image: what both hold alike
+// once, the rest hidden from the other system's tree. Returns the number of files and folders.
+std::pair<std::size_t, std::size_t> AddBothSystems(TImageBuilder& Builder,
+                                                   const std::vector<TDiscEntry>& Linux,
+                                                   const std::vector<TDiscEntry>& Windows) {
+  std::map<std::string, const TDiscEntry*> WindowsByPath;
+  for (const TDiscEntry& Entry : Windows) WindowsByPath.emplace(Entry.Path, &Entry);
+  std::size_t Files = 0;
+  std::size_t Folders = 0;
+  std::vector<const TDiscEntry*> WindowsOwn;  // in another form than the Linux one
+  for (const TDiscEntry& Entry : Linux) {
+    const auto Twin = WindowsByPath.find(Entry.Path);
+    ++(Entry.Folder ? Folders : Files);
+    if (Twin == WindowsByPath.end()) {
+      Builder.Add(Entry, LIBISO_HIDE_ON_JOLIET);
+      continue;
+    }
+    const TDiscEntry& Other = *Twin->second;
+    WindowsByPath.erase(Twin);
+    if (Entry.Folder != Other.Folder) {
+      throw EImageRefused(Quoted(Entry.Path) + " is a " + (Entry.Folder ? "folder" : "file") +
+                          " in the Linux folder and a " + (Other.Folder ? "folder" : "file") +
+                          " in the Windows folder");
+    }
+    if (Entry.Folder || SameBytes(Entry, Other)) {
+      Builder.Add(Entry);
+      continue;
+    }
+    Builder.Add(Entry, LIBISO_HIDE_ON_JOLIET);
+    WindowsOwn.push_back(&Other);
+  }
+  for (const TDiscEntry* Entry : WindowsOwn) {
+    Builder.Add(*Entry, LIBISO_HIDE_ON_RR, OtherCaseName(Entry->Path));
+    ++Files;
+  }
+  // What Windows alone has, in its order: folders before what they hold.
+  for (const TDiscEntry& Entry : Windows) {
+    if (WindowsByPath.count(Entry.Path) == 0) continue;
+    Builder.Add(Entry, LIBISO_HIDE_ON_RR);
+    ++(Entry.Folder ? Folders : Files);
+  }
+  return {Files, Folders};
+}
+
 bool OutputInside(const fs::path& Output, const fs::path& Folder) {
   std::error_code Error;
   const fs::path Root = fs::weakly_canonical(Folder, Error);
@@ -223,10 +311,21 @@ TDiscImageOutcome MakeDiscImage(const fs::path& Folder, const fs::path& Output,
                           " would be inside the disc folder " + Quoted(Folder.string()) +
                           "; write it elsewhere");
     }
+    std::vector<TDiscEntry> WindowsEntries;
+    if (Options.WindowsFolder) {
+      WindowsEntries = ScanDiscFolder(*Options.WindowsFolder);
+      if (OutputInside(Output, *Options.WindowsFolder)) {
+        throw EImageRefused("The image " + Quoted(Output.string()) +
+                            " would be inside the Windows folder " +
+                            Quoted(Options.WindowsFolder->string()) + "; write it elsewhere");
+      }
+    }
     for (const TAddedDiscFile& File : Options.AddedFiles) {
-      for (const TDiscEntry& Entry : Entries) {
-        if (WindowsNameKey(Entry.Path) == WindowsNameKey(File.Name)) {
-          throw EImageRefused("The disc folder holds " + Quoted(Entry.Path) + " already");
+      for (const std::vector<TDiscEntry>* Tree : {&Entries, &std::as_const(WindowsEntries)}) {
+        for (const TDiscEntry& Entry : *Tree) {
+          if (WindowsNameKey(Entry.Path) == WindowsNameKey(File.Name)) {
+            throw EImageRefused("The disc folder holds " + Quoted(Entry.Path) + " already");
+          }
         }
       }
     }
@@ -234,9 +333,13 @@ TDiscImageOutcome MakeDiscImage(const fs::path& Folder, const fs::path& Output,
     const TIsoLibrary Library;
     const std::int64_t VolumeTime = Options.SourceDateEpoch.value_or(std::time(nullptr));
     TImageBuilder Builder(Outcome.Label, VolumeTime, Options.SourceDateEpoch);
-    for (const TDiscEntry& Entry : Entries) {
-      Builder.Add(Entry);
-      ++(Entry.Folder ? Outcome.Folders : Outcome.Files);
+    if (Options.WindowsFolder) {
+      std::tie(Outcome.Files, Outcome.Folders) = AddBothSystems(Builder, Entries, WindowsEntries);
+    } else {
+      for (const TDiscEntry& Entry : Entries) {
+        Builder.Add(Entry);
+        ++(Entry.Folder ? Outcome.Folders : Outcome.Files);
+      }
     }
     for (const TAddedDiscFile& File : Options.AddedFiles) {
       Builder.Add(File);

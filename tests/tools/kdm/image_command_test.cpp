@@ -169,6 +169,66 @@ TEST_F(KdmImage, AutorunGoesIntoTheImageOnly) {
   EXPECT_EQ(ReadFile(Extracted / "AUTORUN.INF"), "[autorun]\r\nopen=Setup.exe\r\n");
 }
 
+// One disc for both systems: each sees its own folder, and what both hold alike is stored once.
+TEST(KdmImageBothSystems, EachSystemSeesItsOwnFolder) {
+  SKIP_WITHOUT_XORRISO();
+  TScratchFolder Scratch;
+  const fs::path Linux = Scratch.Path() / "linux";
+  const fs::path Windows = Scratch.Path() / "windows";
+  const std::string Picture(100000, 'p');
+  for (const fs::path& Folder : {Linux, Windows})
+    WriteFile(Folder / "pictures" / "back.bmp", Picture);
+  WriteFile(Linux / "launcher.kdm", "HELLO=\"\\Programs\\hello\"\r\n");
+  WriteFile(Windows / "launcher.kdm", "HELLO=\"\\Programs\\hello.exe\"\r\n");
+  WriteFile(Linux / "Launcher", "ELF");
+  fs::permissions(Linux / "Launcher", fs::perms(0755));
+  WriteFile(Windows / "Launcher.exe", "MZ");
+  WriteFile(Windows / "Setup" / "setup.exe", "MZ");
+  const fs::path Image = Scratch.Path() / "both.iso";
+  const TKdmResult Made = RunKdm({"image", Linux.string(), Image.string(), "--windows-folder",
+                                  Windows.string(), "--autorun", "--label", "BOTH"});
+  ASSERT_EQ(Made.ExitCode, 0) << Made.Err;
+  // The picture both hold is stored once.
+  EXPECT_LT(fs::file_size(Image), 2 * Picture.size());
+
+  const std::map<std::string, std::string> RockRidge = {{"/", "dr-xr-xr-x"},
+                                                        {"/Launcher", "-rwxr-xr-x"},
+                                                        {"/autorun.inf", "-r--r--r--"},
+                                                        {"/launcher.kdm", "-rw-r--r--"},
+                                                        {"/pictures", "drwxr-xr-x"},
+                                                        {"/pictures/back.bmp", "-rw-r--r--"}};
+  EXPECT_EQ(ListImage(Image, false), RockRidge);
+  std::vector<std::string> Joliet;
+  for (const auto& [Path, Mode] : ListImage(Image, true)) Joliet.push_back(Path);
+  EXPECT_EQ(Joliet, (std::vector<std::string>{"/", "/Launcher.exe", "/Launcher.kdm", "/Setup",
+                                              "/Setup/setup.exe", "/autorun.inf", "/pictures",
+                                              "/pictures/back.bmp"}));
+
+  const fs::path LinuxSees = Scratch.Path() / "linux-sees";
+  ASSERT_TRUE(ExtractImage(Image, LinuxSees));
+  fs::remove(LinuxSees / "autorun.inf");
+  EXPECT_EQ(FolderFiles(LinuxSees), FolderFiles(Linux));
+  const fs::path WindowsSees = Scratch.Path() / "windows-sees";
+  ASSERT_TRUE(RunShell("osirrox -read_fs norock -indev " + ShellQuoted(Image) + " -extract / " +
+                       ShellQuoted(WindowsSees))
+                  .Succeeded);
+  EXPECT_EQ(ReadFile(WindowsSees / "Launcher.kdm"), ReadFile(Windows / "launcher.kdm"));
+  EXPECT_EQ(ReadFile(WindowsSees / "autorun.inf").substr(0, 30),
+            "[autorun]\r\nopen=Launcher.exe\r\n");
+  EXPECT_EQ(ReadFile(WindowsSees / "Setup" / "setup.exe"), "MZ");
+  EXPECT_EQ(ReadFile(WindowsSees / "pictures" / "back.bmp"), Picture);
+
+  // A name that is a file for one system and a folder for the other cannot be both.
+  WriteFile(Windows / "Launcher" / "x.txt", "");
+  const TKdmResult Refused =
+      RunKdm({"image", Linux.string(), Image.string(), "--windows-folder", Windows.string()});
+  EXPECT_EQ(Refused.ExitCode, 1);
+  EXPECT_NE(Refused.Err.find("\"Launcher\" is a file in the Linux folder and a folder in the "
+                             "Windows folder"),
+            std::string::npos)
+      << Refused.Err;
+}
+
 // A change to the disc folder that makes it refused, and what the message must name.
 struct TRefusal {
   const char* What;
