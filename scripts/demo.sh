@@ -44,25 +44,18 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
-# The Windows disc in $2 from the Linux disc in $1: the same pictures, shapes, container, sound
-# and pages, with the Windows programs and the one line of the script that names the disc's
-# program. With a third argument "keep", the Linux programs stay too.
+# The Windows disc: the same pictures, shapes, container, sound and pages, with the Windows
+# programs and the one line of the script that names the disc's program. The Windows build
+# makes hello.exe in its folder itself.
+windows_disc=$PWD/build/windows/demo/disc
 make_windows_disc() {
-  local from=$1 to=$2 keep=${3:-}
-  mkdir -p "$to"
-  if [ "$keep" = keep ]; then
-    (cd "$from" && find . -type f -exec cp --parents -p -u {} "$to" \;)
-  else
-    (cd "$from" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
-       -exec cp --parents -u {} "$to" \;)
-  fi
-  cp -u build/windows/src/backends/win32/Launcher.exe build/windows/src/indexopener/indexopener.exe \
-    "$to"
-  # The Windows build makes hello.exe in the Windows disc itself.
-  local hello=build/windows/demo/disc/Programs/hello.exe
-  [ "$hello" -ef "$to/Programs/hello.exe" ] || cp -u "$hello" "$to/Programs/"
+  mkdir -p "$windows_disc"
+  (cd "$disc" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
+     -exec cp --parents -p -u {} "$windows_disc" \;)
+  cp -p -u build/windows/src/backends/win32/Launcher.exe \
+    build/windows/src/indexopener/indexopener.exe "$windows_disc"
   sed -i 's|^HELLOPROGRAM="\\Programs\\hello"|HELLOPROGRAM="\\Programs\\hello.exe"|' \
-    "$to/launcher.kdm"
+    "$windows_disc/launcher.kdm"
 }
 
 if $windows; then
@@ -71,22 +64,20 @@ if $windows; then
 fi
 
 if $image; then
-  # One disc for both systems: the Linux programs beside the Windows ones. The script is one
-  # file for both, and it names the Windows program: the image is what Windows' AutoPlay
-  # starts, and on Linux the menu hands that program to the desktop.
+  # One image for both systems: Windows reads its Joliet names and sees the Windows disc, with
+  # autorun.inf; Linux reads the Rock Ridge names and sees the Linux disc. What both discs hold
+  # alike (the pictures, shapes, container, sound and pages) is stored once.
   cmake --build --preset "$preset" --target kdm
-  image_disc=$PWD/$build/demo/image-disc
-  rm -rf "$image_disc"
-  make_windows_disc "$disc" "$image_disc" keep
+  make_windows_disc
   iso=$PWD/$build/demo/demo.iso
-  "$build/src/tools/kdm/kdm" image "$image_disc" "$iso" --label DEMO_DISC --autorun
+  "$build/src/tools/kdm/kdm" image "$disc" "$iso" --windows-folder "$windows_disc" \
+    --label DEMO_DISC --autorun
   echo "The sample disc as an image: $iso"
   exit 0
 fi
 
 if $windows; then
-  windows_disc=$PWD/build/windows/demo/disc
-  make_windows_disc "$disc" "$windows_disc"
+  make_windows_disc
 
   # A wine prefix of the demo's own, where the disc folder is drive D:, a CD-ROM.
   export WINEPREFIX=$PWD/build/windows/demo/wine-prefix WINEDEBUG=-all
