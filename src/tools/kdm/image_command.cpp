@@ -52,10 +52,11 @@ TImageCommand::TImageCommand(CLI::App& Parent) {
   FCommand->footer(
       "Windows reads the Joliet names (long names, at most 64 characters), Linux the Rock "
       "Ridge ones (long names and the executable bit). Refused, with the files named: names "
-      "that are one on Windows (differing in case only), names Windows cannot hold, files over "
-      "4294967295 bytes, links leading out of the folder, special and unreadable files. Files "
-      "keep their modification times; with SOURCE_DATE_EPOCH set the volume has that time and "
-      "later files are given it, so the same folder makes the same image.\n"
+      "that are one on Windows (differing in case only), names Windows cannot hold, paths over "
+      "118 characters, files over 4294967295 bytes, links leading out of the folder, special "
+      "and unreadable files. Files keep their modification times; with SOURCE_DATE_EPOCH set "
+      "the volume has that time and later files are given it, so the same folder makes the "
+      "same image.\n"
       "Exit status: 0 when the image is written, 1 when it is refused or cannot be written "
       "(OUT is then as it was), 2 when the command line is wrong.");
 }
