@@ -89,7 +89,10 @@ TMountedImage::TMountedImage(const fs::path& Image, fs::path MountPoint, const f
   TChildSpec Spec;
   Spec.Program = FuseisoProgram;
   // -n: no record of the mount in the home folder; -f: in the foreground, as the test's child.
-  Spec.Arguments = {"-n", fs::absolute(Image).string(), FMountPoint.string(), "-f", "-o", "ro"};
+  // A harness run as root runs programs as other users too (wine's standard user), who must
+  // reach the mount as well; FUSE lets only its mounter in otherwise.
+  const std::string Options = ::geteuid() == 0 ? "ro,allow_other" : "ro";
+  Spec.Arguments = {"-n", fs::absolute(Image).string(), FMountPoint.string(), "-f", "-o", Options};
   Spec.Environment = {"PATH=/usr/bin:/bin"};
   Spec.LogFile = FLogFile;
   FMounter = std::make_unique<TChildProcess>(Spec);
