@@ -1,8 +1,8 @@
 #pragma once
 
-// A file of the given name in a private temporary folder made once per fuzzing process, for
-// the readers that take a file rather than bytes. The folder is left to the system's clean-up
-// of its temporary folder.
+// A file of the given name in a private temporary folder made once per fuzzing process (in
+// Parent, the system's temporary folder by default), for the readers that take a file rather
+// than bytes. A folder in the system's temporary folder is left to its clean-up.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,8 +11,10 @@
 #include <span>
 #include <string>
 
-inline std::filesystem::path MakeFuzzTempFile(const std::string& Prefix, const std::string& Name) {
-  std::string Folder = (std::filesystem::temp_directory_path() / (Prefix + "-XXXXXX")).string();
+inline std::filesystem::path MakeFuzzTempFile(
+    const std::string& Prefix, const std::string& Name,
+    const std::filesystem::path& Parent = std::filesystem::temp_directory_path()) {
+  std::string Folder = (Parent / (Prefix + "-XXXXXX")).string();
   if (::mkdtemp(Folder.data()) == nullptr) std::abort();
   return std::filesystem::path(Folder) / Name;
 }

@@ -80,6 +80,51 @@ seed() {
         >"$dir/tool.desktop" ;;
     fuzz_windows_path) printf 'D:\\Pictures\\..\\menu.BMP' >"$dir/path" ;;
     fuzz_command_line) printf 'tool.exe "a b" c\\"d \\\\\\"e "" f' >"$dir/line" ;;
+    fuzz_stored_records)
+      # Records that hold, one that names another file, a relative and a network path; values
+      # in each integer form.
+      printf '[Storage]\r\nDisc=CD1\r\nVisits=0x10\r\nName=Ann\r\n[Apps]\r\nCD1-12=C:\\Found\\app.id\r\nCD17=C:\\Found\\APP.ID\r\n' \
+        >"$dir/records.ini"
+      printf '[Apps]\r\nCD1-12=C:\\Found\\other.id\r\nCD1-7=..\\..\\app.id\r\nCD112=\\\\server\\share\\app.id\r\n[Storage]\r\nVisits=$7FFFFFFF\r\nName=\r\n' \
+        >"$dir/stale.ini" ;;
+    fuzz_kdm_events)
+      printf '# a press on the graphic held, a drag of the panel\n100 move 20 15\n150 down 20 15\n400 up 20 15\n500 click 70 50 right\n600 down 70 50\n700 move 85 65\n800 up 85 65 middle\n900 click 30 45\n' \
+        >"$dir/menu.txt"
+      i=0
+      for f in tests/scripts/cases/*/events.txt; do
+        if [ -f "$f" ]; then cp "$f" "$dir/case$((i += 1)).txt"; fi
+      done ;;
+    fuzz_mount_table)
+      printf '%s\n' '21 1 259:2 / / rw shared:1 - ext4 /dev/nvme0n1p2 rw' \
+        '25 21 0:25 / /run rw - tmpfs tmpfs rw' \
+        '28 21 0:40 /@home /home rw - btrfs /dev/nvme1n1 rw,subvolid=257,subvol=/@home' \
+        '29 25 11:0 / /run/media/u/MY\040DISC ro - iso9660 /dev/sr0 ro' \
+        '30 25 8:17 / /run/media/u/STICK rw master:2 - vfat /dev/sdb1 rw' \
+        '32 21 0:50 / /mnt/nfs rw - nfs4 server:/export rw' \
+        '34 21 259:2 /var/lib\134x /etc/hosts rw - ext4 /dev/nvme0n1p2' \
+        '39 38 0:61 / /mnt/old rw - tmpfs tmpfs rw' >"$dir/mountinfo" ;;
+    fuzz_x11_shape)
+      # A region payload of the disc (the first value odd), then rectangles given directly
+      # (even); the window's offset and area put parts of both beyond 16 bits.
+      for f in "$demo"/*.rgn; do
+        { printf '\1\0\0\0\364\176\0\0\0\0\0\0\0\0\0\0\0\0\0\0\240\206\1\0\240\206\1\0'
+          tail -c +6 "$f"; } >"$dir/$(basename "$f").shape"
+      done
+      printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\377\377\377\177\377\377\377\177%b%b%b' \
+        '\144\0\0\0\0\0\0\0\100\234\0\0\10\0\0\0' '\0\0\0\0\10\0\0\0\240\206\1\0\20\0\0\0' \
+        '\373\377\377\377\20\0\0\0\60\165\0\0\40\0\0\0' >"$dir/rects" ;;
+    fuzz_kdm_picture)
+      cp "$demo/pictures/next1.bmp" "$demo/pictures/pager1.bmp" "$dir/"
+      # Masks with white shapes: a 24-bit bitmap, a paletted one and a JPEG.
+      convert -size 24x16 xc:black -fill white -draw 'circle 12 8 12 2' BMP3:"$dir/mask.bmp"
+      convert -size 16x8 xc:black -fill white -draw 'rectangle 2 1 9 5' -colors 2 -type Palette \
+        BMP3:"$dir/palette.bmp"
+      convert -size 16x8 xc:white -fill black -draw 'rectangle 4 2 11 5' "$dir/mask.jpg" ;;
+    fuzz_kdm_container)
+      build/native/src/tools/kdm/kdm pack "$dir/two.dat" "$demo/pictures/next1.bmp" \
+        "menus\\pager.bmp=$demo/pictures/pager1.bmp" >/dev/null
+      # Entries to pack: names and contents between zero bytes, a name in Windows-1252's range.
+      printf 'logo.bmp\0BM\0\0\0pics\\caf\303\251.txt\0text\0next.kdm\0[Start]\r\n' >"$dir/entries" ;;
     *) ;;
   esac
 }

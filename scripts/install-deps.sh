@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh windows    for the Windows cross build and its tests under wine too
 set -euo pipefail
 
+# fuseiso and xorriso: the end-to-end tests master the menu disc's image and mount it as a disc.
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpixman-1-dev
           nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick liblnk-dev

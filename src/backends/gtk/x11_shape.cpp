@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "backends/gtk/x11_rectangles.h"
+
 namespace launcher::backends::gtk {
 
 namespace {
@@ -24,23 +26,18 @@ bool CanShapeInParts(GdkWindow* Window, const cairo_region_t* Region) {
 void ShapeInParts(GdkWindow* Window, const cairo_region_t* Region) {
   Display* XDisplay = GDK_WINDOW_XDISPLAY(Window);
   const XID XWindow = GDK_WINDOW_XID(Window);
-  const int Count = cairo_region_num_rectangles(Region);
-  std::vector<XRectangle> Part;
-  Part.reserve(RectanglesPerRequest);
-  for (int First = 0; First < Count; First += RectanglesPerRequest) {
-    Part.clear();
-    for (int Index = First; Index < std::min(Count, First + RectanglesPerRequest); ++Index) {
-      cairo_rectangle_int_t Rect;
-      cairo_region_get_rectangle(Region, Index, &Rect);
-      // The window's shape lies within its display window, whose size X keeps in 16 bits.
-      Part.push_back(XRectangle{static_cast<short>(Rect.x), static_cast<short>(Rect.y),
-                                static_cast<unsigned short>(Rect.width),
-                                static_cast<unsigned short>(Rect.height)});
-    }
+  std::vector<XRectangle> Rectangles;
+  for (const TX11Rectangle& Rect : X11ShapeRectangles(Region)) {
+    Rectangles.push_back(XRectangle{Rect.X, Rect.Y, Rect.Width, Rect.Height});
+  }
+  const auto Count = static_cast<int>(Rectangles.size());
+  // The first request is sent even with no rectangle left: an empty shape shows nothing.
+  for (int First = 0; First == 0 || First < Count; First += RectanglesPerRequest) {
+    const int PartSize = std::min(Count - First, RectanglesPerRequest);
     const int Operation = First == 0 ? ShapeSet : ShapeUnion;
     for (const int Kind : {ShapeBounding, ShapeInput}) {
-      XShapeCombineRectangles(XDisplay, XWindow, Kind, 0, 0, Part.data(),
-                              static_cast<int>(Part.size()), Operation, YXBanded);
+      XShapeCombineRectangles(XDisplay, XWindow, Kind, 0, 0, Rectangles.data() + First, PartSize,
+                              Operation, YXBanded);
     }
   }
 }

@@ -173,11 +173,11 @@ const TKnownDifference KnownDifferences[] = {
      "the system's key name ends at the NUL; ours keeps the NUL, so the key is no B"},
 };
 
-// After a write only: the system's writer turns the lone last byte of a UTF-16 file into a whole
-// unit of that byte and whatever follows it in memory (the read after the write differs from run
-// to run), where ours keeps the character it read as.
-const TKnownDifference KnownWriteDifferences[] = {
-    {"UTF-16LE, a lone last byte", "S", "B", "the system's writer makes up half a unit"},
+// Where the system's result is not repeatable, compared neither way: the system reads the lone
+// last byte of a UTF-16 file, and its writer keeps it, as a whole unit of that byte and whatever
+// follows it in memory (from run to run '?', 'S', ...), where ours reads it as '?' and keeps it.
+const TKnownDifference UnrepeatableSystemResults[] = {
+    {"UTF-16LE, a lone last byte", "S", "B", "the system makes up half a unit"},
 };
 
 template <std::size_t Size>
@@ -289,6 +289,7 @@ TEST_F(TProfileAgainstSystemTest, ReadsWhatTheSystemReads) {
       const std::optional<std::string> System = SystemRead(Path, Section.c_str(), Key.c_str());
       const std::optional<std::string> Ours = support::ReadProfileValue(File.FBytes, Section, Key);
       EXPECT_EQ(Store.ReadString(Section, Key), Ours) << File.FName;
+      if (IsListed(UnrepeatableSystemResults, File.FName, Section.c_str(), Key.c_str())) continue;
       if (IsListed(KnownDifferences, File.FName, Section.c_str(), Key.c_str())) {
         // Listed differences still are differences, or the list is out of date.
         EXPECT_NE(Ours, System) << File.FName << " [" << Section << "] " << Key;
@@ -321,7 +322,7 @@ TEST_F(TProfileAgainstSystemTest, AfterTheSameWriteTheSystemReadsTheSame) {
     for (const char* ReadSection : Sections) {
       for (const char* ReadKey : Keys) {
         if (IsListed(KnownDifferences, File.FName, ReadSection, ReadKey) ||
-            IsListed(KnownWriteDifferences, File.FName, ReadSection, ReadKey)) {
+            IsListed(UnrepeatableSystemResults, File.FName, ReadSection, ReadKey)) {
           continue;
         }
         const std::optional<std::string> System = SystemRead(ByTheSystem, ReadSection, ReadKey);
