@@ -7,12 +7,19 @@
 #   scripts/demo.sh --windows [--screenshot]
 #                                    the Windows programs on the same disc, under wine, with
 #                                    the disc as drive D:, a CD-ROM
+#   scripts/demo.sh --image          build/native/demo/demo.iso: the disc as an image, with
+#                                    autorun.inf, the Linux and the Windows programs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 windows=false
+image=false
 if [ "${1:-}" = --windows ]; then
   windows=true
+  shift
+elif [ "${1:-}" = --image ]; then
+  windows=true
+  image=true
   shift
 fi
 
@@ -37,19 +44,40 @@ start_xvfb() {
   export DISPLAY=":$(cat "$work/display")"
 }
 
-if $windows; then
-  # The Windows disc: the same pictures, shapes, container, sound and pages, with the Windows
-  # programs and the one line of the script that names the disc's program.
-  cmake --preset windows
-  cmake --build --preset windows --target Launcher indexopener demo_hello
-  windows_disc=$PWD/build/windows/demo/disc
+# The Windows disc: the same pictures, shapes, container, sound and pages, with the Windows
+# programs and the one line of the script that names the disc's program. The Windows build
+# makes hello.exe in its folder itself.
+windows_disc=$PWD/build/windows/demo/disc
+make_windows_disc() {
   mkdir -p "$windows_disc"
   (cd "$disc" && find . -type f ! -name Launcher ! -name indexopener ! -path ./Programs/hello \
-     -exec cp --parents -u {} "$windows_disc" \;)
-  cp -u build/windows/src/backends/win32/Launcher.exe build/windows/src/indexopener/indexopener.exe \
-    "$windows_disc"
+     -exec cp --parents -p -u {} "$windows_disc" \;)
+  cp -p -u build/windows/src/backends/win32/Launcher.exe \
+    build/windows/src/indexopener/indexopener.exe "$windows_disc"
   sed -i 's|^HELLOPROGRAM="\\Programs\\hello"|HELLOPROGRAM="\\Programs\\hello.exe"|' \
     "$windows_disc/launcher.kdm"
+}
+
+if $windows; then
+  cmake --preset windows
+  cmake --build --preset windows --target Launcher indexopener demo_hello
+fi
+
+if $image; then
+  # One image for both systems: Windows reads its Joliet names and sees the Windows disc, with
+  # autorun.inf; Linux reads the Rock Ridge names and sees the Linux disc. What both discs hold
+  # alike (the pictures, shapes, container, sound and pages) is stored once.
+  cmake --build --preset "$preset" --target kdm
+  make_windows_disc
+  iso=$PWD/$build/demo/demo.iso
+  "$build/src/tools/kdm/kdm" image "$disc" "$iso" --windows-folder "$windows_disc" \
+    --label DEMO_DISC --autorun
+  echo "The sample disc as an image: $iso"
+  exit 0
+fi
+
+if $windows; then
+  make_windows_disc
 
   # A wine prefix of the demo's own, where the disc folder is drive D:, a CD-ROM.
   export WINEPREFIX=$PWD/build/windows/demo/wine-prefix WINEDEBUG=-all

@@ -4,10 +4,14 @@
 #   scripts/install-deps.sh windows    for the Windows cross build and its tests under wine too
 set -euo pipefail
 
+# fuseiso and xorriso: the end-to-end tests master the menu disc's image and mount it as a disc.
 packages=(cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libpixman-1-dev
           nlohmann-json3-dev libcli11-dev libjpeg62-turbo-dev libpng-dev imagemagick liblnk-dev
           libbfio-dev libgtk-3-dev libturbojpeg0-dev libsdl2-dev xvfb xauth xdotool x11-utils libxtst-dev)
+# libisofs writes the images of kdm image, xorriso reads them back in its tests, and fuseiso
+# mounts images in the end-to-end tests.
+packages+=(libisofs-dev xorriso fuseiso)
 with_windows=false
 for target in "$@"; do
   if [ "$target" = windows ]; then

@@ -39,9 +39,38 @@ std::string Button(const std::string& Name, const std::string& Picture, TScreenP
          ".TOP=" + std::to_string(Centre.Y - ButtonHeight / 2 - TMenuDisc::Top) + "\n";
 }
 
-std::string Script(const std::string& ToolProgram) {
+// The sixth button and the entry of the program on the disc, which it runs from there once the
+// disc check has found the disc's identity; nothing without a disc program.
+std::string DiscProgramEntry(const TMenuDisc::TPlace& Place) {
+  if (Place.DiscProgram.empty()) return std::string();
+  return Button("DISCBUTTON", "\"disc.bmp\"", TMenuDisc::DiscProgramButton) +
+         "NEWAPPLICATION DISCPROGRAM\n"
+         "DISCPROGRAM.DIRECTFROMCD=1\n"
+         "DISCPROGRAM.DIRECTFROMCDFILENAME=" +
+         ScriptString(Place.DiscProgram) +
+         "\n"
+         "DISCPROGRAM.DIRECTFROMCDPARAMETERS=" +
+         ScriptString(Place.DiscProgramParameters) +
+         "\n"
+         "DISCPROGRAM.CDID=" +
+         ScriptString(TMenuDisc::DiscId) +
+         "\n"
+         "DISCPROGRAM.INSERTCDMESSAGE=" +
+         ScriptString(TMenuDisc::InsertDiscMessage) + "\n";
+}
+
+std::string DiscProgramClick(const TMenuDisc::TPlace& Place) {
+  if (Place.DiscProgram.empty()) return std::string();
+  return "[DISCBUTTON_Click]\n"
+         "DISCPROGRAM.LAUNCH\n";
+}
+
+std::string Script(const TMenuDisc::TPlace& Place) {
+  const std::string& ToolProgram = Place.ToolProgram;
   const auto Number = [](int Value) { return std::to_string(Value); };
-  return "// The desktop tests' menu: one shaped window, five buttons, an installed tool.\n"
+  return "// The desktop tests' menu: one shaped window, five buttons (a sixth for a program on "
+         "the "
+         "disc), an installed tool.\n"
          "[AutoCreate]\n"
          "NEWWINDOW MENU\n"
          "MENU.LEFT=" +
@@ -75,8 +104,7 @@ std::string Script(const std::string& ToolProgram) {
          ScriptString(ToolProgram) +
          "\n"
          "TOOL.FILETORUNPARAMETERS=" +
-         ScriptString(TMenuDisc::ToolParameters) +
-         "\n"
+         ScriptString(TMenuDisc::ToolParameters) + "\n" + DiscProgramEntry(Place) +
          "\n"
          "[Start]\n"
          "CDNumber=\"E2E\"\n"
@@ -101,7 +129,7 @@ std::string Script(const std::string& ToolProgram) {
          "CLOSELAUNCHER\n"
          "[Launcher_Close]\n"
          "SAVETOINI \"" +
-         TMenuDisc::ClosedKey + "\",\"" + TMenuDisc::ClosedValue + "\"\n";
+         TMenuDisc::ClosedKey + "\",\"" + TMenuDisc::ClosedValue + "\"\n" + DiscProgramClick(Place);
 }
 
 void RunKdm(const fs::path& KdmProgram, const std::vector<std::string>& Arguments,
@@ -128,7 +156,7 @@ TMenuDisc::TMenuDisc(const TPlace& Place, const fs::path& KdmProgram)
       ToolProgram(Place.ToolFolder / Place.ToolProgram),
       ToolRecord(Place.ToolRecord) {
   const fs::path& Disc = Place.Disc;
-  WriteFile(Disc / "launcher.kdm", Script(Place.ToolProgram));
+  WriteFile(Disc / "launcher.kdm", Script(Place));
   WriteFile(Disc / "mask.bmp",
             BmpOf(Picture(Width, Height, White, {{0, 0, CutAway, CutAway, Black}})));
   RunKdm(KdmProgram, {"shape", (Disc / "mask.bmp").string(), (Disc / "menu.rgn").string()},
@@ -142,6 +170,10 @@ TMenuDisc::TMenuDisc(const TPlace& Place, const fs::path& KdmProgram)
   WriteFile(Disc / "document.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, DocumentColour)));
   WriteFile(Disc / "quit.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, QuitColour)));
   WriteFile(Disc / Document, std::string("A document of the disc.\n"));
+  if (!Place.DiscProgram.empty()) {
+    WriteFile(Disc / "disc.bmp", BmpOf(Picture(ButtonWidth, ButtonHeight, DiscProgramColour)));
+    WriteFile(Disc / "DiscID.txt", std::string(DiscId) + "\r\n");
+  }
 
   // The installed copy: found through its record, so that no search of the computer runs.
   fs::create_directories(ToolFolder);

@@ -15,7 +15,8 @@ struct TScreenPoint {
 };
 
 // The disc of the desktop tests: one shaped menu window at a fixed place with five buttons, an
-// installed program (a recording stub) that one of them launches, and a launcher identity.
+// installed program (a recording stub) that one of them launches, and a launcher identity; a
+// disc may have a program of its own too, which a sixth button runs from the disc.
 // Every place is in screen pixels and every colour 0x00RRGGBB, as the screen shows it.
 // A pixel the screen must show, and what it is, for the failure message.
 struct TExpectedPixel {
@@ -46,6 +47,9 @@ struct TMenuDisc {
   static constexpr TScreenPoint RunButton{420, 205};
   static constexpr TScreenPoint DocumentButton{180, 305};
   static constexpr TScreenPoint QuitButton{300, 305};
+  // The button of the program on the disc, on a disc that has one (see TPlace::DiscProgram).
+  static constexpr TScreenPoint DiscProgramButton{420, 305};
+  static constexpr pictures::TPixel DiscProgramColour = 0x8040C0;
   // Bare background, away from every button.
   static constexpr TScreenPoint Plain{450, 340};
 
@@ -67,6 +71,11 @@ struct TMenuDisc {
   // The document that the document button opens, in the disc folder.
   static constexpr const char* Document = "read me.txt";
 
+  // The identity in DiscID.txt at the root of a disc with a program on it, which that
+  // program's entry asks for, and the prompt shown while the launcher's drive lacks it.
+  static constexpr const char* DiscId = "E2E-IMAGE";
+  static constexpr const char* InsertDiscMessage = "Insert the end-to-end disc.";
+
   // Where one desktop keeps the disc and the installed program, and how its launcher names
   // them; each launcher under test gives its own.
   struct TPlace {
@@ -83,6 +92,12 @@ struct TMenuDisc {
     // in which that program records what it was started with.
     std::string ToolProgram;
     std::filesystem::path ToolRecord;
+    // A program on the disc itself, by its path there ("Programs\program.exe"), with its
+    // parameters: a sixth button runs it from the launcher's drive once that drive's
+    // DiscID.txt holds DiscId. Empty: the disc has neither the button nor DiscID.txt. The
+    // program is the caller's to put on the disc.
+    std::string DiscProgram;
+    std::string DiscProgramParameters;
   };
 
   // Writes the disc into Place's disc folder (the shape through `kdm shape` of KdmProgram) and

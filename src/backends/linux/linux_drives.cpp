@@ -34,7 +34,15 @@ bool IsNetworkFileSystem(std::string_view Type) {
                       "fuse.s3fs", "fuse.glusterfs", "fuse.davfs", "fuse.vmhgfs-fuse"});
 }
 
-bool IsOpticalFileSystem(std::string_view Type) { return OneOf(Type, {"iso9660", "udf"}); }
+// FUSE mounters made for disc images: what they show is a disc, as a kernel mount of the image
+// (iso9660, through a loop device) is. Mounters of archives in general are not among them.
+bool IsDiscImageMount(std::string_view Type) {
+  return OneOf(Type, {"fuse.fuseiso", "fuse.fuseiso9660"});
+}
+
+bool IsOpticalFileSystem(std::string_view Type) {
+  return OneOf(Type, {"iso9660", "udf"}) || IsDiscImageMount(Type);
+}
 
 bool OnBlockDevice(const TMount& Mount) { return Mount.Source.starts_with("/dev/"); }
 
@@ -59,8 +67,9 @@ bool IsPartOfFileSystem(const TMount& Mount) {
 
 bool IsRealMount(const TMount& Mount) {
   if (IsNetworkFileSystem(Mount.FileSystemType)) return true;
-  return OnBlockDevice(Mount) && !OneOf(Mount.FileSystemType, {"squashfs", "erofs"}) &&
-         !IsPartOfFileSystem(Mount);
+  // A disc image's FUSE mount has its mounter's name for a source, no device.
+  const bool Disk = OnBlockDevice(Mount) || IsDiscImageMount(Mount.FileSystemType);
+  return Disk && !OneOf(Mount.FileSystemType, {"squashfs", "erofs"}) && !IsPartOfFileSystem(Mount);
 }
 
 bool ReadsOne(const fs::path& File) {

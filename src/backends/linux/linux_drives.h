@@ -13,15 +13,17 @@ namespace launcher::backends::linux_system {
 // The drive letters of the Linux desktop, made from the mount table:
 // - C: is "/", a fixed drive whatever holds it (the system's own drive).
 // - Every other real mount gets the next letter, D: to Z: and then A: and B:, in mount order:
-//   a file system on a block device ("/dev/..."), or a network file system. Left out are the
-//   virtual file systems (proc, sysfs, tmpfs, cgroup ...), squashfs and erofs images (snaps,
-//   live systems), mounts hidden by a later mount on top of them, a bind mount of part of a
-//   file system (its root is not "/", except for a btrfs subvolume), and a second view of a
-//   file system that already has a letter.
+//   a file system on a block device ("/dev/..."), a network file system, or a disc image that
+//   a FUSE mounter of images shows (fuseiso, fuseiso9660). Left out are the virtual file
+//   systems (proc, sysfs, tmpfs, cgroup ...), squashfs and erofs images (snaps, live systems),
+//   mounts hidden by a later mount on top of them, a bind mount of part of a file system (its
+//   root is not "/", except for a btrfs subvolume), and a second view of a file system that
+//   already has a letter.
 // - The mount that holds the executable always gets a letter, whatever it is.
-// - Kinds: iso9660 and udf, and any file system on a SCSI CD-ROM device, are CD-ROM drives;
-//   network file systems remote; tmpfs and ramfs RAM disks; a block device that sysfs calls
-//   removable (the partition's disk for a partition) removable; the rest fixed.
+// - Kinds: iso9660 and udf, a disc image's FUSE mount, and any file system on a SCSI CD-ROM
+//   device, are CD-ROM drives; network file systems remote; tmpfs and ramfs RAM disks; a block
+//   device that sysfs calls removable (the partition's disk for a partition) removable; the
+//   rest fixed.
 // SysfsRoot is where sysfs is mounted.
 posix::TDriveTable BuildDriveTable(const std::vector<TMount>& Mounts,
                                    const std::filesystem::path& ExeHostPath,

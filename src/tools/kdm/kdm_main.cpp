@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/kdm/autorun_command.h"
 #include "tools/kdm/check_command.h"
 #include "tools/kdm/decode_command.h"
+#include "tools/kdm/image_command.h"
 #include "tools/kdm/list_command.h"
 #include "tools/kdm/pack_command.h"
 #include "tools/kdm/run_command.h"
@@ -22,6 +24,8 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   TListCommand List(App);
   TShapeCommand Shape(App);
   TCheckCommand Check(App);
+  TImageCommand Image(App);
+  TAutorunCommand Autorun(App);
   try {
     std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
     App.parse(Reversed);
@@ -36,6 +40,8 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   if (List.Chosen()) return List.Execute(Out, Err);
   if (Shape.Chosen()) return Shape.Execute(Out, Err);
   if (Check.Chosen()) return Check.Execute(Out, Err);
+  if (Image.Chosen()) return Image.Execute(Out, Err);
+  if (Autorun.Chosen()) return Autorun.Execute(Out, Err);
   return 2;
 }
 

@@ -86,7 +86,14 @@ constexpr const char* DesktopMounts =
     "42 25 0:70 / /run/media/u/BTRSTICK rw - btrfs /dev/sde1 rw,subvolid=5,subvol=/\n"
     "43 21 253:0 / /data rw - ext4 /dev/mapper/vg-data rw\n"
     "44 25 8:80 / /run/media/u/WHOLE rw - vfat /dev/sdf rw\n"
-    "45 21 0:80 / /mnt/anon rw - ext4 /dev/sdg1 rw\n";
+    "45 21 0:80 / /mnt/anon rw - ext4 /dev/sdg1 rw\n"
+    // Disc images: loop-mounted by udisks, shown by the FUSE mounters of images; a folder of
+    // one bound elsewhere, and an archive's FUSE mount, are no drives.
+    "46 25 7:1 / /run/media/u/IMAGE ro - iso9660 /dev/loop1 ro\n"
+    "47 21 0:90 / /mnt/fuseiso ro,nosuid,nodev - fuse.fuseiso fuseiso ro,user_id=0,group_id=0\n"
+    "48 21 0:91 / /mnt/iso9660 ro - fuse.fuseiso9660 fuseiso9660 ro,user_id=0,group_id=0\n"
+    "49 21 0:90 /setup /mnt/setup ro - fuse.fuseiso fuseiso ro,user_id=0,group_id=0\n"
+    "50 21 0:92 / /mnt/archive ro - fuse.archivemount archivemount ro,user_id=0,group_id=0\n";
 
 TEST_F(TLinuxDrivesTest, GivesRealMountsLettersInMountOrder) {
   Disk("sdb", "8:16", true);
@@ -114,6 +121,9 @@ TEST_F(TLinuxDrivesTest, GivesRealMountsLettersInMountOrder) {
                           {'N', "/data", platform::TDriveKind::Fixed},
                           {'O', "/run/media/u/WHOLE", platform::TDriveKind::Removable},
                           {'P', "/mnt/anon", platform::TDriveKind::Fixed},
+                          {'Q', "/run/media/u/IMAGE", platform::TDriveKind::CdRom},
+                          {'R', "/mnt/fuseiso", platform::TDriveKind::CdRom},
+                          {'S', "/mnt/iso9660", platform::TDriveKind::CdRom},
                       });
 }
 

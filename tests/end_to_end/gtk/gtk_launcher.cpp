@@ -22,9 +22,10 @@ TGtkLauncher::TGtkLauncher(const fs::path& LauncherProgram) {
   fs::create_directory(FRoot / "runtime");
   fs::permissions(FRoot / "runtime", fs::perms::owner_all, fs::perm_options::replace);
   WriteRecordingScript(FRoot / "bin" / "xdg-open", OpenedDocuments());
-  fs::copy_file(LauncherProgram, Launcher());
-  fs::permissions(Launcher(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
+  const fs::path Copy = DiscFolder() / "Launcher";
+  fs::copy_file(LauncherProgram, Copy);
+  fs::permissions(Copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
 }
 
 TGtkLauncher::~TGtkLauncher() {
@@ -34,7 +35,7 @@ TGtkLauncher::~TGtkLauncher() {
 
 TMenuDisc::TPlace TGtkLauncher::MenuDiscPlace() {
   TMenuDisc::TPlace Place;
-  Place.Disc = Disc();
+  Place.Disc = DiscFolder();
   Place.LogFolder = LogFolder();
   Place.EarlierStorageFile = EarlierStorageFile();
   Place.ToolFolder = FRoot / "Installed Tool";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -28,7 +29,15 @@ class TGtkLauncher final : public TDesktopLauncher {
   TGtkLauncher(const TGtkLauncher&) = delete;
   TGtkLauncher& operator=(const TGtkLauncher&) = delete;
 
-  std::filesystem::path Disc() const override { return FRoot / "disc"; }
+  // Where the launcher runs from: the disc folder, or what serves it since ServeDiscFrom.
+  std::filesystem::path Disc() const override {
+    return FServedDisc.empty() ? DiscFolder() : FServedDisc;
+  }
+  // Where the disc is written, with the copy of the Launcher program.
+  std::filesystem::path DiscFolder() const { return FRoot / "disc"; }
+  // Runs the launchers from Folder from now on, which shows the disc folder as it is by then:
+  // a mounted image of it, as a person's disc is.
+  void ServeDiscFrom(std::filesystem::path Folder) { FServedDisc = std::move(Folder); }
   std::filesystem::path Elsewhere() const override { return FRoot; }
   std::filesystem::path LogFolder() const override { return FRoot / "logs"; }
   std::filesystem::path StorageFile() const override { return FRoot / "config" / "Zelk_Run.ini"; }
@@ -56,10 +65,12 @@ class TGtkLauncher final : public TDesktopLauncher {
   static std::optional<std::string> WindowsPath(const std::filesystem::path& HostPath);
 
  private:
+  // The copy that runs, in the folder the disc is served from.
   std::filesystem::path Launcher() const { return Disc() / "Launcher"; }
   std::vector<std::string> Environment(const std::string& DisplayName) const;
 
   std::filesystem::path FRoot;
+  std::filesystem::path FServedDisc;
   int FLaunchers = 0;
 };
 

@@ -33,10 +33,16 @@ std::string OpenCommand(const char* Folder, const char* Name) {
   return std::string("\"C:\\") + Folder + "\\" + Name + "\" \"%1\"";
 }
 
-// The registry settings of the template, as arguments of `wine reg add`.
-std::vector<std::vector<std::string>> RegistrySettings() {
+// The registry settings of the template of Account, as arguments of `wine reg add`.
+std::vector<std::vector<std::string>> RegistrySettings(TWindowsAccount Account) {
+  // The drives' kinds are read by wine's own services, which on a 64-bit Windows are 64-bit:
+  // the reg that `wine reg` runs there is the 32-bit one, whose HKLM\Software is the 32-bit
+  // view (Wow6432Node), and GetDriveType would call D: a fixed drive. The standard user's
+  // Windows is a 32-bit one, with one view.
+  std::vector<std::string> DiscDrive = {"HKLM\\Software\\Wine\\Drives", "/v", "d:", "/d", "cdrom"};
+  if (Account != TWindowsAccount::StandardUser) DiscDrive.push_back("/reg:64");
   return {
-      {"HKLM\\Software\\Wine\\Drives", "/v", "d:", "/d", "cdrom"},
+      DiscDrive,
       {"HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD", "/d", "0"},
       // No window manager runs: wine would wait in vain for one to withdraw a hidden window.
       {"HKCU\\Software\\Wine\\X11 Driver", "/v", "Managed", "/d", "N"},
@@ -105,7 +111,7 @@ void Build(const TPrefixTemplate& Template, const TWineUser& User) {
     {
       TWineServer Server(Context, Log);
       RunToCompletion(WineCommand(Context, WineBootProgram, {"--init"}, Log), BootTimeout);
-      for (std::vector<std::string> Setting : RegistrySettings()) {
+      for (std::vector<std::string> Setting : RegistrySettings(Template.Account)) {
         Setting.insert(Setting.begin(), {"reg", "add"});
         Setting.push_back("/f");
         RunToCompletion(WineCommand(Context, WineProgram, Setting, Log), RegistryTimeout);

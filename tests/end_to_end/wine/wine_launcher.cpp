@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 std::string TWineLauncher::PathName(const fs::path& HostPath) const {
   const fs::path Path = HostPath.lexically_normal();
   for (const auto& [Drive, Root] :
-       {std::pair("C:", FSandbox.Prefix().DriveC()), std::pair("D:", FSandbox.Disc())}) {
+       {std::pair("C:", FSandbox.Prefix().DriveC()), std::pair("D:", FSandbox.ServedDisc())}) {
     const fs::path Relative = Path.lexically_relative(Root);
     if (Relative.empty() || *Relative.begin() == "..") continue;
     std::string Name = Drive;

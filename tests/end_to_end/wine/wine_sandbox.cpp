@@ -97,6 +97,11 @@ TMenuDisc::TPlace TWineSandbox::MenuDiscPlace() {
   return Place;
 }
 
+void TWineSandbox::ServeDiscFrom(const fs::path& Folder) {
+  FPrefix->MapDrive('d', Folder);
+  FServedDisc = Folder;
+}
+
 void TWineSandbox::MakeWindowsFolderReadOnly() {
   constexpr fs::perms Writable =
       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -111,7 +116,7 @@ std::unique_ptr<TChildProcess> TWineSandbox::StartLauncher(
     const std::string& DisplayName, const std::vector<std::string>& Arguments) {
   if (FAccount == TWindowsAccount::StandardUser && !FWindowsFolderReadOnly)
     MakeWindowsFolderReadOnly();
-  return FPrefix->Start(LauncherWindowsPath, Arguments, DisplayName, Disc(),
+  return FPrefix->Start(LauncherWindowsPath, Arguments, DisplayName, ServedDisc(),
                         LogFolder() / ("launcher-" + std::to_string(++FLaunchers) + ".log"));
 }
 

@@ -34,7 +34,14 @@ class TWineSandbox {
   TWineSandbox& operator=(const TWineSandbox&) = delete;
 
   const std::filesystem::path& Root() const { return FRoot; }
+  // The disc folder, where the disc is written, with the copy of Launcher.exe.
   std::filesystem::path Disc() const { return FRoot / "disc"; }
+  // What D: shows and the launchers start in: the disc folder, or what serves it since
+  // ServeDiscFrom.
+  std::filesystem::path ServedDisc() const { return FServedDisc.empty() ? Disc() : FServedDisc; }
+  // Makes D: show Folder from now on, which shows the disc folder as it is by then: a mounted
+  // image of it, as a person's disc is.
+  void ServeDiscFrom(const std::filesystem::path& Folder);
   std::filesystem::path LogFolder() const { return FRoot / "logs"; }
   TWinePrefix& Prefix() { return *FPrefix; }
   const TWinePrefix& Prefix() const { return *FPrefix; }
@@ -79,6 +86,7 @@ class TWineSandbox {
 
   TWindowsAccount FAccount;
   std::filesystem::path FRoot;
+  std::filesystem::path FServedDisc;
   std::filesystem::path FRecordingProgram;
   std::unique_ptr<TWinePrefix> FPrefix;
   int FLaunchers = 0;
