@@ -34,9 +34,7 @@ constexpr const char* ImageLabel = "E2E_IMAGE";
 class GtkMountedImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& Why : {DiscImagesUnavailable(), TMountedImage::Unavailable()}) {
-      if (Why) GTEST_SKIP() << *Why;
-    }
+    if (const auto Why = TMountedImage::Unavailable()) GTEST_SKIP() << *Why;
     Launcher = std::make_unique<TGtkLauncher>(LAUNCHER_PROGRAM);
     Server = std::make_unique<TXvfbServer>(Launcher->LogFolder() / "xvfb.log");
     TMenuDisc::TPlace Place = Launcher->MenuDiscPlace();
@@ -48,7 +46,7 @@ class GtkMountedImageTest : public ::testing::Test {
 
     const fs::path Work = Launcher->Elsewhere() / "image";
     fs::create_directory(Work);
-    MakeDiscImage(Launcher->DiscFolder(), Work / "disc.iso", ImageLabel);
+    MakeDiscImage(KDM_PROGRAM, Launcher->DiscFolder(), Work / "disc.iso", ImageLabel);
     Image = std::make_unique<TMountedImage>(Work / "disc.iso", Work / "mount",
                                             Launcher->LogFolder() / "fuseiso.log");
     Launcher->ServeDiscFrom(Image->MountPoint());

@@ -28,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* ImageLabel = "E2E_IMAGE";
-// What a disc's autorun.inf says to the system that inserts it.
-constexpr const char* AutorunText = "[autorun]\r\nopen=Launcher.exe\r\n";
 // The record of the program on the disc, in C:, which it is told by its parameter.
 constexpr const char* DriveTypeRecordName = "drive-type.txt";
 // A fresh prefix starts wine's own services with the first program.
@@ -45,9 +43,7 @@ void PrintTo(const TAccountUnderTest& Account, std::ostream* Out) { *Out << Acco
 class WineMountedImageTest : public ::testing::TestWithParam<TAccountUnderTest> {
  protected:
   void SetUp() override {
-    for (const auto& Why : {DiscImagesUnavailable(), TMountedImage::Unavailable()}) {
-      if (Why) GTEST_SKIP() << *Why;
-    }
+    if (const auto Why = TMountedImage::Unavailable()) GTEST_SKIP() << *Why;
     Sandbox =
         std::make_unique<TWineSandbox>(LAUNCHER_PROGRAM, RECORDING_PROGRAM, GetParam().Template());
     Server = std::make_unique<TXvfbServer>(Sandbox->LogFolder() / "xvfb.log");
@@ -57,11 +53,10 @@ class WineMountedImageTest : public ::testing::TestWithParam<TAccountUnderTest> 
     Disc = std::make_unique<TMenuDisc>(Place, KDM_PROGRAM);
     fs::create_directory(Sandbox->Disc() / "Programs");
     fs::copy_file(DRIVE_TYPE_PROGRAM, Sandbox->Disc() / "Programs" / "drivetype.exe");
-    launcher::testing::WriteFile(Sandbox->Disc() / "autorun.inf", std::string(AutorunText));
 
     const fs::path Work = Sandbox->Root() / "image";
     fs::create_directory(Work);
-    MakeDiscImage(Sandbox->Disc(), Work / "disc.iso", ImageLabel);
+    MakeDiscImage(KDM_PROGRAM, Sandbox->Disc(), Work / "disc.iso", ImageLabel, TAutorun::Made);
     Image = std::make_unique<TMountedImage>(Work / "disc.iso", Work / "mount",
                                             Sandbox->LogFolder() / "fuseiso.log");
     Sandbox->ServeDiscFrom(Image->MountPoint());
