@@ -83,7 +83,11 @@ if $windows; then
   export WINEPREFIX=$PWD/build/windows/demo/wine-prefix WINEDEBUG=-all
   [ -d "$WINEPREFIX/drive_c" ] || wineboot --init >/dev/null 2>&1
   ln -sfn "$windows_disc" "$WINEPREFIX/dosdevices/d:"
-  wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null
+  # `wine reg` is the 32-bit reg, which in a 64-bit prefix writes the 32-bit view of the
+  # registry, where wine's drive service never looks: /reg:64 names the view it reads.
+  view=()
+  [ -d "$WINEPREFIX/drive_c/windows/syswow64" ] && view=(/reg:64)
+  wine reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f "${view[@]}" >/dev/null
   wineserver --wait
 
   if [ "${1:-}" != --screenshot ] && [ -n "${DISPLAY:-}" ]; then
