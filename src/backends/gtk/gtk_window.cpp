@@ -178,10 +178,26 @@ void TGtkWindow::UpdateGeometry() {
                     static_cast<gint>(Placed.Height()));
 }
 
-TCairoSurface TGtkWindow::NewSurface(const pictures::TRect& Area) {
-  TCairoSurface Surface(cairo_image_surface_create(
-      CAIRO_FORMAT_RGB24, static_cast<int>(Area.Width()), static_cast<int>(Area.Height())));
-  if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS) Surface.reset();
+TCairoSurface TGtkWindow::NewSurface(const pictures::TRect& Area) const {
+  const auto Width = static_cast<int>(Area.Width());
+  const auto Height = static_cast<int>(Area.Height());
+  // The display's own kind of picture where it has one (on X, in memory the server shares), so
+  // that a frame sends these pixels as they are rather than a copy of them.
+  GdkWindow* Window = FWidget == nullptr ? nullptr : gtk_widget_get_window(FWidget);
+  TCairoSurface Surface(
+      Window != nullptr
+          ? gdk_window_create_similar_image_surface(Window, CAIRO_FORMAT_RGB24, Width, Height, 1)
+          : cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height));
+  if (cairo_surface_status(Surface.get()) != CAIRO_STATUS_SUCCESS) {
+    Surface.reset();
+    return Surface;
+  }
+  // Shared memory may come back from an earlier picture: black, as a new image is.
+  cairo_surface_flush(Surface.get());
+  std::memset(cairo_image_surface_get_data(Surface.get()), 0,
+              static_cast<std::size_t>(cairo_image_surface_get_stride(Surface.get())) *
+                  static_cast<std::size_t>(Height));
+  cairo_surface_mark_dirty(Surface.get());
   return Surface;
 }
 

@@ -92,7 +92,7 @@ class TGtkWindow final : public platform::TPlatformWindow {
   // of the part it had.
   void UpdateGeometry();
   // A black surface of Area's size, or none when cairo cannot make one.
-  static TCairoSurface NewSurface(const pictures::TRect& Area);
+  TCairoSurface NewSurface(const pictures::TRect& Area) const;
   // Maps or unmaps the display window as the shown state, the part on the screen and the
   // shape say.
   void UpdateMapping();
