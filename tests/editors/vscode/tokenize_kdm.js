@@ -1,16 +1,18 @@
 // Tokenizes lines of .kdm scripts, most from the examples of docs/script-language.md, with the
 // grammar of editors/vscode and the editor's own TextMate engine, and checks the scope of each
-// token named.
-//   node tokenize_kdm.js GRAMMAR MODULES
-// MODULES is the node_modules folder that `npm ci` filled from this folder's package-lock.json.
+// token named; then checks that every line of the manual's examples and of the sample disc's
+// menu is tokenized without a gap, so that no construct they use goes unhighlighted.
+//   node tokenize_kdm.js GRAMMAR MODULES MANUAL MENU
+// MODULES is the node_modules folder that `npm ci` filled from this folder's package-lock.json;
+// MANUAL is docs/script-language.md, MENU demo/launcher.kdm.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
-const [grammarPath, modules] = process.argv.slice(2);
-if (!grammarPath || !modules) {
-  console.error('usage: node tokenize_kdm.js GRAMMAR MODULES');
+const [grammarPath, modules, manualPath, menuPath] = process.argv.slice(2);
+if (!grammarPath || !modules || !manualPath || !menuPath) {
+  console.error('usage: node tokenize_kdm.js GRAMMAR MODULES MANUAL MENU');
   process.exit(2);
 }
 const vsctm = require(path.join(modules, 'vscode-textmate'));
@@ -79,6 +81,25 @@ const cases = [
   ['  endif // the inner block', [['endif', 'keyword.control.conditional.endif.kdm'], ['//', 'comment.line.double-slash.kdm']]],
 ];
 
+// The lines of every kdm block of the manual, and of the sample menu (Windows-1252).
+function scriptLines() {
+  const manual = fs.readFileSync(manualPath, 'utf8');
+  const lines = [];
+  for (const block of manual.matchAll(/^```kdm\n([\s\S]*?)^```/gm)) lines.push(...block[1].split('\n'));
+  lines.push(...fs.readFileSync(menuPath, 'latin1').split(/\r\n|\r|\n/));
+  return lines.filter((line) => line.trim() !== '');
+}
+
+// Text that no construct claims: a token with no scope but the grammar's own and meta ones. A
+// line that starts with "[" but is no header (a space before its comment) is a statement the
+// launcher cannot run, left plain.
+function unscopedText(tokens) {
+  return tokens
+    .filter((token) => token.text.trim() !== '' && !token.text.startsWith('['))
+    .filter((token) => token.scopes.every((scope) => scope === 'source.kdm' || scope.startsWith('meta.')))
+    .map((token) => token.text);
+}
+
 function tokensOf(grammar, line) {
   const { tokens } = grammar.tokenizeLine(line, vsctm.INITIAL);
   return tokens.map((token) => ({ text: line.slice(token.startIndex, token.endIndex), scopes: token.scopes }));
@@ -132,6 +153,15 @@ async function main() {
       for (const problem of problems) console.log(`  ${problem}`);
       for (const token of tokens) console.log(`    "${token.text}": ${token.scopes.join(' ')}`);
     }
+  }
+  const lines = scriptLines();
+  const gaps = lines.filter((line) => unscopedText(tokensOf(grammar, line)).length > 0);
+  if (lines.length > 200 && gaps.length === 0) {
+    ++passed;
+  } else {
+    ++failed;
+    console.log(`FAILED: every token of the ${lines.length} lines of the manual's examples and the sample menu has a scope`);
+    for (const line of gaps) console.log(`  ${line}: ${unscopedText(tokensOf(grammar, line)).join(' | ')}`);
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed === 0 ? 0 : 1);
