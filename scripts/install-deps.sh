@@ -25,7 +25,8 @@ for target in "$@"; do
   fi
 done
 
-# node and npm check kdm's SARIF output against the SARIF schema (the test labelled sarif). A
+# node and npm check kdm's SARIF output against the SARIF schema (the test labelled sarif) and
+# tokenize scripts with the editor grammar of editors/vscode (the tests labelled editor). A
 # machine may have them from elsewhere than Debian's packages, so the commands are looked for.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   packages+=(nodejs npm)
