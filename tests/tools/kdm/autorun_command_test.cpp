@@ -6,21 +6,13 @@
 #include <fstream>
 
 #include "scripts/kdm_runner.h"
+#include "tools/kdm/folder_files.h"
 
 namespace launcher::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& Path, const std::string& Bytes) {
-  fs::create_directories(Path.parent_path());
-  std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
+using namespace folder_files;
 
 TEST(KdmAutorun, NamesTheLauncherAndIconAtTheRoot) {
   struct TCase {

@@ -10,31 +10,14 @@
 
 #include "scripts/kdm_runner.h"
 #include "tools/kdm/disc_image_reader.h"
+#include "tools/kdm/folder_files.h"
 #include "tools/kdm/image_writer.h"
 
 namespace launcher::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& Path, const std::string& Bytes) {
-  fs::create_directories(Path.parent_path());
-  std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> FolderNames(const fs::path& Folder) {
-  std::vector<std::string> Names;
-  for (const auto& Entry : fs::directory_iterator(Folder)) {
-    Names.push_back(Entry.path().filename().string());
-  }
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
+using namespace folder_files;
 
 // Every file below Folder by its path from it, with its bytes and whether its owner may run it.
 std::map<std::string, std::pair<std::string, bool>> FolderFiles(const fs::path& Folder) {

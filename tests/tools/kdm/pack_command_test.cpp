@@ -10,31 +10,13 @@
 #include "scripts/kdm_runner.h"
 #include "support/compound_file.h"
 #include "support/compound_reader.h"
+#include "tools/kdm/folder_files.h"
 
 namespace launcher::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& Path, const std::string& Bytes) {
-  fs::create_directories(Path.parent_path());
-  std::ofstream(Path, std::ios::binary) << Bytes;
-}
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
-
-// The names in a folder, to see that no temporary file is left behind.
-std::vector<std::string> FolderNames(const fs::path& Folder) {
-  std::vector<std::string> Names;
-  for (const auto& Entry : fs::directory_iterator(Folder)) {
-    Names.push_back(Entry.path().filename().string());
-  }
-  std::sort(Names.begin(), Names.end());
-  return Names;
-}
+using namespace folder_files;
 
 // An entry as the launcher reads it, with the scratch folder as drive D:.
 std::string ReadEntry(const fs::path& Folder, const std::string& Container,
