@@ -1,24 +1,21 @@
 #include "backends/gtk/sdl_library.h"
 
-#include <dlfcn.h>
+#include "backends/posix/loaded_library.h"
 
 namespace launcher::backends::gtk {
+
+using posix::FindFunction;
+using posix::OpenLibrary;
 
 namespace {
 
 // The name of SDL2's library for programs built against it (its soname).
 constexpr const char* SdlLibraryName = "libSDL2-2.0.so.0";
 
-template <typename TFunction>
-bool Find(void* Handle, const char* Name, TFunction& Function) {
-  Function = reinterpret_cast<TFunction>(dlsym(Handle, Name));
-  return Function != nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<TSdlLibrary> TSdlLibrary::Load() {
-  void* Handle = dlopen(SdlLibraryName, RTLD_NOW | RTLD_LOCAL);
+  void* Handle = OpenLibrary(SdlLibraryName);
   if (Handle == nullptr) return nullptr;
   std::unique_ptr<TSdlLibrary> Library(new TSdlLibrary(Handle));
   if (!Library->Resolve()) return nullptr;
@@ -30,21 +27,22 @@ std::unique_ptr<TSdlLibrary> TSdlLibrary::Load() {
 TSdlLibrary::~TSdlLibrary() = default;
 
 bool TSdlLibrary::Resolve() {
-  return Find(FHandle, "SDL_SetHint", SetHint) &&
-         Find(FHandle, "SDL_InitSubSystem", InitSubSystem) &&
-         Find(FHandle, "SDL_QuitSubSystem", QuitSubSystem) &&
-         Find(FHandle, "SDL_OpenAudioDevice", OpenAudioDevice) &&
-         Find(FHandle, "SDL_CloseAudioDevice", CloseAudioDevice) &&
-         Find(FHandle, "SDL_PauseAudioDevice", PauseAudioDevice) &&
-         Find(FHandle, "SDL_LockAudioDevice", LockAudioDevice) &&
-         Find(FHandle, "SDL_UnlockAudioDevice", UnlockAudioDevice) &&
-         Find(FHandle, "SDL_RWFromConstMem", RWFromConstMem) &&
-         Find(FHandle, "SDL_LoadWAV_RW", LoadWAV_RW) && Find(FHandle, "SDL_FreeWAV", FreeWAV) &&
-         Find(FHandle, "SDL_NewAudioStream", NewAudioStream) &&
-         Find(FHandle, "SDL_AudioStreamPut", AudioStreamPut) &&
-         Find(FHandle, "SDL_AudioStreamGet", AudioStreamGet) &&
-         Find(FHandle, "SDL_AudioStreamFlush", AudioStreamFlush) &&
-         Find(FHandle, "SDL_FreeAudioStream", FreeAudioStream);
+  return FindFunction(FHandle, "SDL_SetHint", SetHint) &&
+         FindFunction(FHandle, "SDL_InitSubSystem", InitSubSystem) &&
+         FindFunction(FHandle, "SDL_QuitSubSystem", QuitSubSystem) &&
+         FindFunction(FHandle, "SDL_OpenAudioDevice", OpenAudioDevice) &&
+         FindFunction(FHandle, "SDL_CloseAudioDevice", CloseAudioDevice) &&
+         FindFunction(FHandle, "SDL_PauseAudioDevice", PauseAudioDevice) &&
+         FindFunction(FHandle, "SDL_LockAudioDevice", LockAudioDevice) &&
+         FindFunction(FHandle, "SDL_UnlockAudioDevice", UnlockAudioDevice) &&
+         FindFunction(FHandle, "SDL_RWFromConstMem", RWFromConstMem) &&
+         FindFunction(FHandle, "SDL_LoadWAV_RW", LoadWAV_RW) &&
+         FindFunction(FHandle, "SDL_FreeWAV", FreeWAV) &&
+         FindFunction(FHandle, "SDL_NewAudioStream", NewAudioStream) &&
+         FindFunction(FHandle, "SDL_AudioStreamPut", AudioStreamPut) &&
+         FindFunction(FHandle, "SDL_AudioStreamGet", AudioStreamGet) &&
+         FindFunction(FHandle, "SDL_AudioStreamFlush", AudioStreamFlush) &&
+         FindFunction(FHandle, "SDL_FreeAudioStream", FreeAudioStream);
 }
 
 }  // namespace launcher::backends::gtk
