@@ -1,8 +1,7 @@
 #include "menu_disc.h"
 
-#include <stdexcept>
 
-#include "child_process.h"
+#include "kdm_program.h"
 #include "scripts/disc_builder.h"
 
 namespace launcher::end_to_end {
@@ -130,18 +129,6 @@ std::string Script(const TMenuDisc::TPlace& Place) {
          "[Launcher_Close]\n"
          "SAVETOINI \"" +
          TMenuDisc::ClosedKey + "\",\"" + TMenuDisc::ClosedValue + "\"\n" + DiscProgramClick(Place);
-}
-
-void RunKdm(const fs::path& KdmProgram, const std::vector<std::string>& Arguments,
-            const fs::path& Log) {
-  TChildSpec Spec;
-  Spec.Program = KdmProgram;
-  Spec.Arguments = Arguments;
-  Spec.Environment = {"PATH=/usr/bin:/bin"};
-  Spec.LogFile = Log;
-  TChildProcess Kdm(Spec);
-  if (Kdm.WaitForExit(std::chrono::seconds(30)) != 0)
-    throw std::runtime_error("kdm " + Arguments.front() + " failed, see " + Log.string());
 }
 
 }  // namespace
