@@ -1,6 +1,5 @@
 #include "menu_disc.h"
 
-
 #include "kdm_program.h"
 #include "scripts/disc_builder.h"
 
