@@ -58,6 +58,7 @@ class TMemoryFileSystem final : public platform::TFileSystem {
     return std::make_unique<TMemoryFile>(FBytes);
   }
   std::optional<platform::TFolderKey> FolderKey(const std::string&) const override { return {}; }
+  std::optional<platform::TFileStamp> FileStamp(const std::string&) const override { return {}; }
   platform::TDriveKind DriveKind(char) const override { return platform::TDriveKind::None; }
   std::uint32_t SilenceDriveErrors() override { return 0; }
   void RestoreDriveErrors(std::uint32_t) override {}

@@ -27,6 +27,18 @@ struct TFolderKey {
   auto operator<=>(const TFolderKey&) const = default;
 };
 
+// Tells one state of a file's content from another without reading it: the file's identity on
+// its volume, its size, and the times (in the system's own units) of its last write and of the
+// last change to it or its entry. A rewrite of the same size keeps none of the times.
+struct TFileStamp {
+  std::uint64_t Volume = 0;
+  std::uint64_t Id = 0;
+  std::int64_t Size = 0;
+  std::int64_t WriteTime = 0;
+  std::int64_t ChangeTime = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+
 struct TFileEntry {
   std::string Name;  // the entry's name, without its folder
   bool Directory = false;
@@ -85,6 +97,8 @@ class TFileSystem {
 
   // The folder's key; nothing when Path names no folder that can be reached.
   virtual std::optional<TFolderKey> FolderKey(const std::string& Path) const = 0;
+  // The regular file's stamp; nothing when Path names no regular file that can be reached.
+  virtual std::optional<TFileStamp> FileStamp(const std::string& Path) const = 0;
 
   // The kind of the drive of a letter ('A' to 'Z', either case); None when there is no such
   // drive.

@@ -26,6 +26,7 @@ class TFakeFiles : public platform::TFileSystem {
     return Found->second;
   }
   bool FileExists(const std::string& Path) const override { return Files.count(Path) != 0; }
+  std::optional<platform::TFileStamp> FileStamp(const std::string&) const override { return {}; }
   std::optional<platform::TFolderKey> FolderKey(const std::string&) const override {
     return std::nullopt;
   }

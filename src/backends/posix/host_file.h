@@ -22,6 +22,11 @@ bool IsRegularHostFile(const std::filesystem::path& Host);
 // index), the link followed; nothing for what is not a folder.
 std::optional<platform::TFolderKey> HostFolderKey(const std::filesystem::path& Host);
 
+// The regular host file's stamp (device, inode, size, modification and status-change times in
+// nanoseconds; volume serial, file index, size, last write and change times), the link
+// followed; nothing for what is not a regular file.
+std::optional<platform::TFileStamp> HostFileStamp(const std::filesystem::path& Host);
+
 // An entry of a host folder: its host name and whether it is a folder, a link followed (a link
 // whose target cannot be reached is no folder).
 struct THostEntry {

@@ -170,6 +170,19 @@ std::optional<platform::TFolderKey> HostFolderKey(const std::filesystem::path& H
                               static_cast<std::uint64_t>(Status.st_ino)};
 }
 
+std::optional<platform::TFileStamp> HostFileStamp(const std::filesystem::path& Host) {
+  struct stat Status {};
+  if (::stat(Host.c_str(), &Status) != 0 || !S_ISREG(Status.st_mode)) return std::nullopt;
+  constexpr std::int64_t NanosecondsPerSecond = 1'000'000'000;
+  return platform::TFileStamp{
+      static_cast<std::uint64_t>(Status.st_dev), static_cast<std::uint64_t>(Status.st_ino),
+      static_cast<std::int64_t>(Status.st_size),
+      static_cast<std::int64_t>(Status.st_mtim.tv_sec) * NanosecondsPerSecond +
+          Status.st_mtim.tv_nsec,
+      static_cast<std::int64_t>(Status.st_ctim.tv_sec) * NanosecondsPerSecond +
+          Status.st_ctim.tv_nsec};
+}
+
 std::string ReadRegularHostFile(const std::filesystem::path& Host, const std::string& Path,
                                 std::uintmax_t MaxSize) {
   const TFileDescriptor File(OpenForReading(Host));

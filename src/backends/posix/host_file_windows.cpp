@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "backends/win32/file_stamp.h"
 #include "backends/win32/owned_handle.h"
 #include "backends/win32/whole_file.h"
 #include "backends/win32/win32_input_file.h"
@@ -97,6 +98,13 @@ std::optional<platform::TFolderKey> HostFolderKey(const std::filesystem::path& H
   return platform::TFolderKey{
       Found->dwVolumeSerialNumber,
       (std::uint64_t{Found->nFileIndexHigh} << 32) | std::uint64_t{Found->nFileIndexLow}};
+}
+
+std::optional<platform::TFileStamp> HostFileStamp(const std::filesystem::path& Host) {
+  const TOwnedHandle File(CreateFileW(Host.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  return File.Valid() ? win32::StampOfOpenFile(File.Get()) : std::nullopt;
 }
 
 std::string ReadRegularHostFile(const std::filesystem::path& Host, const std::string& Path,

@@ -281,6 +281,11 @@ std::optional<platform::TFolderKey> TPosixFileSystem::FolderKey(const std::strin
   return Host ? HostFolderKey(*Host) : std::nullopt;
 }
 
+std::optional<platform::TFileStamp> TPosixFileSystem::FileStamp(const std::string& Path) const {
+  const auto Host = ToHostPath(Path);
+  return Host ? HostFileStamp(*Host) : std::nullopt;
+}
+
 platform::TDriveKind TPosixFileSystem::DriveKind(char Letter) const {
   const TDrive* Drive = FDrives.Find(Letter);
   return Drive != nullptr ? Drive->Kind : platform::TDriveKind::None;

@@ -58,6 +58,7 @@ class TPosixFileSystem : public platform::TFileSystem {
   // The host folder's device and inode, the link followed. Two drives whose host folders nest
   // share a volume: a drive is whatever its host folder holds.
   std::optional<platform::TFolderKey> FolderKey(const std::string& Path) const override;
+  std::optional<platform::TFileStamp> FileStamp(const std::string& Path) const override;
 
   // The kind the table gives the drive. There are no system dialogs for empty drives here, so
   // the error setting is only kept (Silenced tells it).

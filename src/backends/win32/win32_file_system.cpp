@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "backends/win32/file_stamp.h"
 #include "backends/win32/owned_handle.h"
 #include "backends/win32/whole_file.h"
 #include "backends/win32/win32_input_file.h"
@@ -102,6 +103,14 @@ std::optional<platform::TFolderKey> TWin32FileSystem::FolderKey(const std::strin
   return platform::TFolderKey{
       Information.dwVolumeSerialNumber,
       (std::uint64_t{Information.nFileIndexHigh} << 32) | std::uint64_t{Information.nFileIndexLow}};
+}
+
+std::optional<platform::TFileStamp> TWin32FileSystem::FileStamp(const std::string& Path) const {
+  if (Path.empty() || HasNul(Path)) return std::nullopt;
+  const TOwnedHandle File(CreateFileA(Path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+  return File.Valid() ? StampOfOpenFile(File.Get()) : std::nullopt;
 }
 
 platform::TDriveKind TWin32FileSystem::DriveKind(char Letter) const {

@@ -33,6 +33,7 @@ class TWin32FileSystem final : public platform::TFileSystem {
 
   // The volume's serial number and the folder's file index.
   std::optional<platform::TFolderKey> FolderKey(const std::string& Path) const override;
+  std::optional<platform::TFileStamp> FileStamp(const std::string& Path) const override;
   // Listed by Find and keyed by FolderKey, a path at a time.
   std::unique_ptr<platform::TFolderListing> OpenFolder(const std::string& Path) override;
 

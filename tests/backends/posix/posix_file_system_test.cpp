@@ -204,6 +204,25 @@ TEST_F(TPosixFileSystemTest, WildcardSearchIsSortedAndFlagsFolders) {
   EXPECT_TRUE(System.Find("D:\\setup\\").empty());
 }
 
+TEST_F(TPosixFileSystemTest, AFileStampChangesWithEveryRewriteEvenOfTheSameSizeAndTime) {
+  Write("d/setup/a.bmp", "red");
+  Write("d/setup/Sub/b.bmp", "red");
+  auto System = Make();
+  const auto Stamp = System.FileStamp("D:\\SETUP\\A.BMP");
+  ASSERT_TRUE(Stamp);
+  EXPECT_EQ(System.FileStamp("D:\\setup\\a.bmp"), Stamp);
+  EXPECT_NE(System.FileStamp("D:\\setup\\Sub\\b.bmp"), Stamp);  // same size, another file
+  // Rewritten with bytes of the same size, the modification time put back: the change time
+  // still tells.
+  const fs::path Path = FTemp / "d" / "setup" / "a.bmp";
+  const fs::file_time_type Written = fs::last_write_time(Path);
+  Write("d/setup/a.bmp", "RED");
+  fs::last_write_time(Path, Written);
+  EXPECT_NE(System.FileStamp("D:\\setup\\a.bmp"), Stamp);
+  EXPECT_FALSE(System.FileStamp("D:\\setup\\Sub"));
+  EXPECT_FALSE(System.FileStamp("D:\\setup\\missing.bmp"));
+}
+
 TEST_F(TPosixFileSystemTest, OpenFolderListsAsFindDoesAndOpensSubfolders) {
   Write("d/setup/b.kdm", "");
   Write("d/setup/Sub/inner.txt", "");

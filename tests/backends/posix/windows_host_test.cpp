@@ -99,6 +99,21 @@ TEST_F(TWindowsHostTest, FolderKeysTellFoldersApart) {
   EXPECT_FALSE(Files.FolderKey("D:\\file.txt"));
 }
 
+TEST_F(TWindowsHostTest, AFileStampChangesWithEveryRewrite) {
+  TPosixFileSystem Files(FDrives, "D:\\");
+  Write("a.bmp", "red");
+  const auto Stamp = Files.FileStamp("D:\\A.BMP");
+  ASSERT_TRUE(Stamp);
+  EXPECT_EQ(Files.FileStamp("D:\\a.bmp"), Stamp);
+  const fs::path Path = FTemp / "d" / "a.bmp";
+  const fs::file_time_type Written = fs::last_write_time(Path);
+  Write("a.bmp", "RED");
+  fs::last_write_time(Path, Written);
+  EXPECT_NE(Files.FileStamp("D:\\a.bmp"), Stamp);
+  EXPECT_FALSE(Files.FileStamp("D:\\Sub"));
+  EXPECT_FALSE(Files.FileStamp("D:\\missing.bmp"));
+}
+
 TEST_F(TWindowsHostTest, TheStorageFileChangesOnlyTheLineOfItsKey) {
   const fs::path Ini = FTemp / "Zelk_Run.ini";
   std::ofstream(Ini, std::ios::binary) << "; kept\r\n[Storage]\r\nA=1\r\nB=2\r\n";
