@@ -187,6 +187,9 @@ class TWatchedFiles final : public platform::TFileSystem {
   std::optional<platform::TFolderKey> FolderKey(const std::string& Path) const override {
     return FInner.FolderKey(Path);
   }
+  std::optional<platform::TFileStamp> FileStamp(const std::string& Path) const override {
+    return FInner.FileStamp(Path);
+  }
   platform::TDriveKind DriveKind(char Letter) const override { return FInner.DriveKind(Letter); }
   std::uint32_t SilenceDriveErrors() override { return FInner.SilenceDriveErrors(); }
   void RestoreDriveErrors(std::uint32_t Previous) override { FInner.RestoreDriveErrors(Previous); }
@@ -292,7 +295,7 @@ int main(int argc, char** argv) {
       backends::gtk::TGtkPlatform Desktop(Arguments);
       TWatchedPlatform Platform(Desktop, FirstPaint);
       FirstPaint.Application = &Platform.Application();
-      main::RunLauncher(Platform);
+      main::RunLauncher(Platform, {.DecodePicturesAhead = true});
       if (FirstPaint.AtNs == 0) throw std::runtime_error("the launcher painted nothing");
       const double FirstFrameMs = static_cast<double>(FirstPaint.AtNs - StartedAtNs) / 1e6;
       const double DecodeMs = Platform.WatchedFiles().DecodeMilliseconds(Platform.JpegDecoder());

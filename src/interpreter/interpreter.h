@@ -10,6 +10,7 @@
 
 #include "interpreter/hotspot_index.h"
 #include "interpreter/named_object_table.h"
+#include "interpreter/pictures_ahead.h"
 #include "interpreter/script_procedure.h"
 #include "interpreter/script_value.h"
 #include "platform/platform.h"
@@ -78,6 +79,8 @@ class TInterpreter final : public sprites::TWindowOwner {
 
   const std::string& ScriptFileName() const { return FScriptFileName; }
   platform::TPlatform& Platform() { return FPlatform; }
+  // Pictures of the script decoded while the start sequence waits; the loads take them.
+  TPicturesAhead& PicturesAhead() { return FPicturesAhead; }
 
   // Statements (statement.cpp).
   int ExecuteLine(TScriptProcedure& Procedure, int Index);
@@ -131,6 +134,7 @@ class TInterpreter final : public sprites::TWindowOwner {
   platform::TPlatform& FPlatform;
   bool FCloseRequested = false;
   std::string FScriptFileName;
+  TPicturesAhead FPicturesAhead;
   std::vector<std::string> FLines;
   TNamedObjectTable FNames;
   // Objects whose name a later object took over: they stay valid for whatever still refers to

@@ -65,8 +65,13 @@ void WindowMethod(TCommandCall& Call, sprites::TWindow& Window) {
 using TCellKind = sprites::TSprite::TCellKind;
 
 // The picture a script names: the disc's file, or the compound file's entry, decoded the way
-// its name says.
-pictures::TBitmap ReadPicture(platform::TPlatform& Platform, const TScriptPath& Path) {
+// its name says, or decoded ahead from the same bytes.
+pictures::TBitmap ReadPicture(TInterpreter& Interpreter, const TScriptPath& Path) {
+  platform::TPlatform& Platform = Interpreter.Platform();
+  if (TPicturesAhead& Ahead = Interpreter.PicturesAhead(); !Ahead.Empty()) {
+    if (std::optional<pictures::TBitmap> Ready = Ahead.TakeUnchanged(Platform.Files(), Path))
+      return std::move(*Ready);
+  }
   platform::TFileSystem& Files = Platform.Files();
   if (Path.FromDisk) {
     const std::string Data = Files.ReadFile(Path.Path);
@@ -80,10 +85,18 @@ pictures::TBitmap ReadPicture(platform::TPlatform& Platform, const TScriptPath& 
 
 // Loads one picture; a picture that cannot be decoded or is too large says which file it was.
 void LoadPicture(sprites::TSprite& Sprite, TCellKind Kind, std::int32_t Index,
-                 platform::TPlatform& Platform, const TScriptPath& Path) {
+                 TInterpreter& Interpreter, const TScriptPath& Path) {
   const std::string Name = Path.FromDisk ? Path.Path : Path.CompoundFile + ":" + Path.Path;
   try {
-    Sprite.LoadCell(Kind, Index, ReadPicture(Platform, Path));
+    try {
+      Sprite.LoadCell(Kind, Index, ReadPicture(Interpreter, Path));
+    } catch (const pictures::EPictureTooLarge&) {
+      // Pixels decoded ahead and not taken yet must not make a load fail that would succeed
+      // without them.
+      if (Interpreter.PicturesAhead().Empty()) throw;
+      Interpreter.PicturesAhead().Clear();
+      Sprite.LoadCell(Kind, Index, ReadPicture(Interpreter, Path));
+    }
   } catch (const pictures::EInvalidPicture& Fault) {
     throw pictures::EInvalidPicture(Name + ": " + Fault.what());
   } catch (const pictures::EPictureTooLarge& Fault) {
@@ -103,11 +116,11 @@ void LoadPictures(TCommandCall& Call, sprites::TSprite& Sprite, TCellKind Kind) 
   if (!First.IsNumber()) return;
   // Unsigned, so that the index wraps as the script's integers do.
   auto Index = static_cast<std::uint32_t>(ZeroBased(First.Number));
-  platform::TPlatform& Platform = Call.Interpreter.Platform();
   for (int Parameter = 1; Parameter < Call.Count(); ++Parameter, ++Index) {
     TScriptValue File = Call.Value(Parameter);
     if (!File.IsString()) continue;
-    LoadPicture(Sprite, Kind, static_cast<std::int32_t>(Index), Platform, Resolve(Call, File.Text));
+    LoadPicture(Sprite, Kind, static_cast<std::int32_t>(Index), Call.Interpreter,
+                Resolve(Call, File.Text));
   }
 }
 

@@ -5,13 +5,13 @@
 
 namespace launcher::main {
 
-int RunLauncher(platform::TPlatform& Platform) {
+int RunLauncher(platform::TPlatform& Platform, const TLauncherOptions& Options) {
   platform::TApplication& Application = Platform.Application();
   Application.SetTitle(" ");
   // The nudger outlives every stopwatch, which all belong to the main form's objects.
   sprites::TStopWatchNudgerScope Nudger(Application);
   {
-    TMainForm MainForm(Platform);
+    TMainForm MainForm(Platform, Options.DecodePicturesAhead);
     MainForm.Show();
     Application.Run();
   }

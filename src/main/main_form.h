@@ -12,7 +12,9 @@ namespace launcher::main {
 // and ends the program when the script asks to close.
 class TMainForm {
  public:
-  explicit TMainForm(platform::TPlatform& Platform);
+  // With DecodePicturesAhead, the pictures the script loads are decoded while the start
+  // sequence waits (interpreter/pictures_ahead.h).
+  explicit TMainForm(platform::TPlatform& Platform, bool DecodePicturesAhead = false);
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
   ~TMainForm();
@@ -30,9 +32,12 @@ class TMainForm {
   void FormShow();
   bool FormCloseQuery();
   void StartTimerTimer();
+  void PlanPicturesAhead();
 
   platform::TPlatform& FPlatform;
   std::unique_ptr<platform::TTimer> FStartTimer;
+  const bool FDecodePicturesAhead;
+  std::unique_ptr<platform::TTimer> FAheadTimer;  // a picture at each tick of the wait
   std::unique_ptr<interpreter::TInterpreter> FInterpreter;
   bool FVisible = false;
   bool FClosed = false;

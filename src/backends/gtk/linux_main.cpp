@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   try {
     launcher::support::RunWithStack(LauncherStackBytes, [&] {
       launcher::backends::gtk::TGtkPlatform Platform(Arguments);
-      ExitCode = launcher::main::RunLauncher(Platform);
+      ExitCode = launcher::main::RunLauncher(Platform, {.DecodePicturesAhead = true});
     });
   } catch (const std::exception& Failure) {
     std::fprintf(stderr, "Launcher: %s\n", Failure.what());

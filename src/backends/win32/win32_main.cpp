@@ -44,7 +44,7 @@ int main() {
   }
   try {
     launcher::backends::win32::TWin32Platform Platform(Arguments);
-    return launcher::main::RunLauncher(Platform);
+    return launcher::main::RunLauncher(Platform, {.DecodePicturesAhead = true});
   } catch (const std::exception& Failure) {
     MessageBoxA(nullptr, Failure.what(), "Launcher", MB_OK | MB_ICONERROR | MB_TASKMODAL);
     return 1;
