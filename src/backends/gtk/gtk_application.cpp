@@ -17,6 +17,8 @@ namespace {
 
 // Timers come after input and redrawing (GDK redraws at G_PRIORITY_HIGH_IDLE + 20).
 constexpr int TimerPriority = G_PRIORITY_DEFAULT_IDLE;
+// How many windows the start sequence's wait makes ahead: a menu and a window over it.
+constexpr std::size_t PreparedWindowCount = 2;
 // How long ProcessMessages waits when nothing was pending.
 constexpr guint IdleWaitMilliseconds = 1;
 // The monotonic clock counts microseconds.
@@ -51,8 +53,16 @@ TGtkApplication::TGtkApplication(std::string ExeName, std::vector<std::string> A
 
 TGtkApplication::~TGtkApplication() {
   RunDeferredReleases();
+  for (GtkWidget* Window : FPreparedWindows) gtk_widget_destroy(Window);
   g_source_destroy(FTimerSource);
   g_source_unref(FTimerSource);
+}
+
+GtkWidget* TGtkApplication::TakePreparedWindow() {
+  if (FPreparedWindows.empty()) return nullptr;
+  GtkWidget* Window = FPreparedWindows.back();
+  FPreparedWindows.pop_back();
+  return Window;
 }
 
 void TGtkApplication::SetTitle(const std::string& Title) {
@@ -127,6 +137,10 @@ void TGtkApplication::Run() {
   // The loop's timers run from the moment they are armed: the start sequence's wait goes on
   // while the toolkit connects to the display.
   if (!StartToolkit()) throw platform::ESystemError("Cannot open the display");
+  // The start sequence's wait makes the windows its script is likely to make first.
+  while (FPreparedWindows.size() < PreparedWindowCount)
+    FPreparedWindows.push_back(NewLauncherWindow());
+  PrepareWindowSystem(FPreparedWindows.front());
   while (!FTerminated) g_main_context_iteration(nullptr, TRUE);
 }
 

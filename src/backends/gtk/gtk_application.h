@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <cstdint>
 #include <functional>
@@ -72,6 +73,9 @@ class TGtkApplication final : public platform::TApplication {
   void RunWhile(const std::function<bool()>& KeepGoing);
   // Shows a failure that escaped an event handler: an error box with the title as caption.
   void Report(const std::string& Text);
+  // A window made ahead while the start sequence waited (NewLauncherWindow), owned by the caller
+  // from now on; nothing when none is left.
+  GtkWidget* TakePreparedWindow();
   // Listener runs after each change of the title; an empty one removes it.
   void SetTitleListener(std::function<void()> Listener) { FTitleListener = std::move(Listener); }
 
@@ -98,6 +102,7 @@ class TGtkApplication final : public platform::TApplication {
   // While ProcessMessages dispatches, timers due after this moment wait for the next pass.
   std::optional<std::int64_t> FHorizon;
   GSource* FTimerSource = nullptr;
+  std::vector<GtkWidget*> FPreparedWindows;  // owned; destroyed with the application
   // Jobs of RunKeepingWindowsPainted running: handlers are held back meanwhile.
   int FJobsRunning = 0;
 };

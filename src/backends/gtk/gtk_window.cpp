@@ -8,6 +8,7 @@
 #include "backends/gtk/gtk_application.h"
 #include "backends/gtk/gtk_desktop.h"
 #include "backends/gtk/region_shape.h"
+#include "backends/gtk/toolkit_start.h"
 #include "backends/gtk/x11_shape.h"
 #include "pictures/changed_pixels.h"
 #include "support/cp1252.h"
@@ -82,24 +83,18 @@ gboolean RefuseDelete(GtkWidget* /*Widget*/, GdkEvent* /*Event*/, gpointer /*Dat
 TGtkWindow::TGtkWindow(TGtkDesktop& Desktop, TGtkApplication& Application, std::string Name,
                        platform::TWindowEvents& Events)
     : FDesktop(Desktop), FApplication(Application), FName(std::move(Name)), FEvents(Events) {
-  FWidget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  FWidget = FApplication.TakePreparedWindow();
+  if (FWidget == nullptr) FWidget = NewLauncherWindow();
   GtkWindow* Window = GTK_WINDOW(FWidget);
-  gtk_window_set_decorated(Window, FALSE);
-  // The window paints every pixel itself: no background of the theme.
-  gtk_widget_set_app_paintable(FWidget, TRUE);
   gtk_window_set_title(Window, FDesktop.Utf8Title().c_str());
   // The name tells the windows apart for tools that list them.
   gtk_window_set_role(Window, support::Cp1252ToUtf8(FName).c_str());
-  gtk_widget_add_events(FWidget,
-                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   g_signal_connect(FWidget, "draw", G_CALLBACK(&OnDraw), this);
   g_signal_connect(FWidget, "button-press-event", G_CALLBACK(&OnButtonPress), this);
   g_signal_connect(FWidget, "button-release-event", G_CALLBACK(&OnButtonRelease), this);
   g_signal_connect(FWidget, "motion-notify-event", G_CALLBACK(&OnMotion), this);
   g_signal_connect(FWidget, "grab-broken-event", G_CALLBACK(&OnGrabBroken), this);
   g_signal_connect(FWidget, "delete-event", G_CALLBACK(&RefuseDelete), nullptr);
-  // The display window exists from now on, so that shape and pointer apply at once.
-  gtk_widget_realize(FWidget);
   ApplyCursor();
 }
 
@@ -178,7 +173,7 @@ void TGtkWindow::UpdateGeometry() {
                     static_cast<gint>(Placed.Height()));
 }
 
-TCairoSurface TGtkWindow::NewSurface(const pictures::TRect& Area) const {
+TCairoSurface TGtkWindow::NewSurface(const pictures::TRect& Area, TSurfaceStart Start) const {
   const auto Width = static_cast<int>(Area.Width());
   const auto Height = static_cast<int>(Area.Height());
   // The display's own kind of picture where it has one (on X, in memory the server shares), so
@@ -192,6 +187,7 @@ TCairoSurface TGtkWindow::NewSurface(const pictures::TRect& Area) const {
     Surface.reset();
     return Surface;
   }
+  if (Start == TSurfaceStart::Unset) return Surface;
   // Shared memory may come back from an earlier picture: black, as a new image is.
   cairo_surface_flush(Surface.get());
   std::memset(cairo_image_surface_get_data(Surface.get()), 0,
@@ -354,8 +350,14 @@ void TGtkWindow::Paint(const platform::TPixelImage& Image, std::int32_t X, std::
       Image.Height <= 0) {
     return;
   }
-  // Until now the window showed black, as a new surface holds.
-  if (!FSurface) FSurface = NewSurface(FArea);
+  const pictures::TPlacedPixels Placed{Image.Pixels, Image.Width, Image.Height, X, Y};
+  // Until now the window showed black, as a new surface holds; a first picture that covers the
+  // whole window leaves nothing of that black, so its surface is not cleared first.
+  const bool First = !FSurface;
+  const bool Covers =
+      First && pictures::Intersect(
+                   FArea, pictures::TRect::FromSize(X, Y, Image.Width, Image.Height)) == FArea;
+  if (First) FSurface = NewSurface(FArea, Covers ? TSurfaceStart::Unset : TSurfaceStart::Black);
   if (!FSurface) return;
   cairo_surface_t* Surface = FSurface.get();
   cairo_surface_flush(Surface);
@@ -364,7 +366,7 @@ void TGtkWindow::Paint(const platform::TPixelImage& Image, std::int32_t X, std::
       cairo_image_surface_get_data(Surface),
       static_cast<std::size_t>(cairo_image_surface_get_stride(Surface)), FArea};
   const pictures::TRect Copied =
-      pictures::CopyChangedPixels(Target, {Image.Pixels, Image.Width, Image.Height, X, Y});
+      Covers ? pictures::CopyPixels(Target, Placed) : pictures::CopyChangedPixels(Target, Placed);
   if (Copied.Empty()) return;
   const pictures::TRect Changed = Copied.Offset(-FArea.Left, -FArea.Top);
   const auto Left = static_cast<int>(Changed.Left);

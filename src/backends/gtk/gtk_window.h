@@ -91,8 +91,11 @@ class TGtkWindow final : public platform::TPlatformWindow {
   // Places the display window over the part of the window on the screen, keeping the pixels
   // of the part it had.
   void UpdateGeometry();
-  // A black surface of Area's size, or none when cairo cannot make one.
-  TCairoSurface NewSurface(const pictures::TRect& Area) const;
+  // What a new surface holds: black, or pixels not set, for a caller that writes them all.
+  enum class TSurfaceStart { Black, Unset };
+  // A surface of Area's size, or none when cairo cannot make one.
+  TCairoSurface NewSurface(const pictures::TRect& Area,
+                           TSurfaceStart Start = TSurfaceStart::Black) const;
   // Maps or unmaps the display window as the shown state, the part on the screen and the
   // shape say.
   void UpdateMapping();
