@@ -54,6 +54,15 @@ void TBitmap::SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill) {
   FHeight = Height;
 }
 
+void TBitmap::SetSizeUnfilled(std::int64_t Width, std::int64_t Height) {
+  if (std::max<std::int64_t>(Width, 0) == FWidth && std::max<std::int64_t>(Height, 0) == FHeight)
+    return;
+  // The old pixels go first, so that both sets never count against the budget together.
+  FPixels.clear();
+  FPixels.shrink_to_fit();
+  *this = Unfilled(Width, Height);
+}
+
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__)

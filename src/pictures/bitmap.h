@@ -35,6 +35,9 @@ class TBitmap {
   // Changes the size. Pixels that lie inside both the old and the new size keep their place;
   // new pixels are Fill. Negative sizes count as 0.
   void SetSize(std::int64_t Width, std::int64_t Height, TPixel Fill = BlackPixel);
+  // Changes the size for a caller that writes every pixel next: when the size changes, no pixel
+  // keeps its value or is filled.
+  void SetSizeUnfilled(std::int64_t Width, std::int64_t Height);
 
   // The stored pixel; outside the bitmap, black.
   TPixel Pixel(std::int64_t X, std::int64_t Y) const {

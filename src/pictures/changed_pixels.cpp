@@ -36,4 +36,25 @@ TRect CopyChangedPixels(const TPixelSurface& Surface, const TPlacedPixels& Image
   return Changed.Empty() ? TRect{} : Changed;
 }
 
+TRect CopyPixels(const TPixelSurface& Surface, const TPlacedPixels& Image) {
+  if (Surface.Data == nullptr || Image.Pixels == nullptr || Image.Width <= 0 || Image.Height <= 0) {
+    return {};
+  }
+  const TRect Target =
+      Intersect(TRect::FromSize(Image.Left, Image.Top, Image.Width, Image.Height), Surface.Area);
+  if (Target.Empty()) return {};
+  const std::size_t RowBytes = static_cast<std::size_t>(Target.Width()) * sizeof(std::uint32_t);
+  for (std::int64_t Row = Target.Top; Row < Target.Bottom; ++Row) {
+    const std::uint32_t* From =
+        Image.Pixels +
+        static_cast<std::size_t>(Row - Image.Top) * static_cast<std::size_t>(Image.Width) +
+        static_cast<std::size_t>(Target.Left - Image.Left);
+    std::memcpy(
+        Surface.Data + static_cast<std::size_t>(Row - Surface.Area.Top) * Surface.Stride +
+            static_cast<std::size_t>(Target.Left - Surface.Area.Left) * sizeof(std::uint32_t),
+        From, RowBytes);
+  }
+  return Target;
+}
+
 }  // namespace launcher::pictures

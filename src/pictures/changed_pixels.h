@@ -30,4 +30,8 @@ struct TPlacedPixels {
 // only that rectangle sends the screen a glowing button, not the whole window, each frame.
 TRect CopyChangedPixels(const TPixelSurface& Surface, const TPlacedPixels& Image);
 
+// Copies onto Surface every pixel of Image that lies in its area, and returns their bounds: for
+// a surface whose pixels are not set yet.
+TRect CopyPixels(const TPixelSurface& Surface, const TPlacedPixels& Image);
+
 }  // namespace launcher::pictures

@@ -179,8 +179,13 @@ void TSpriteView::ScheduleNextFrame() {
 void TSpriteView::RenderFrame() {
   FFrameTime = MasterClock();
   const TRect Area = BufferArea();
-  FBuffer.SetSize(static_cast<std::int32_t>(Area.Width()),
-                  static_cast<std::int32_t>(Area.Height()));
+  // With a colour, every pixel is drawn below (the colour, or a first sprite that covers the
+  // buffer): a new size needs no black fill first.
+  if (FColor != pictures::clNone) {
+    FBuffer.SetSizeUnfilled(Area.Width(), Area.Height());
+  } else {
+    FBuffer.SetSize(Area.Width(), Area.Height());
+  }
   FBufferOrigin = {Area.Left, Area.Top};
 
   bool Gliding = false;
