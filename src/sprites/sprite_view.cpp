@@ -230,6 +230,10 @@ void TSpriteView::RenderFrame() {
 
 void TSpriteView::Paint() { FHost.PaintBuffer(FBuffer, FBufferOrigin); }
 
+void TSpriteView::ReleaseBuffer() {
+  if (FColor != pictures::clNone) FBuffer = pictures::TBitmap();
+}
+
 namespace {
 
 // A one-pixel frame along the inside of Rect.

@@ -143,6 +143,10 @@ class TSpriteView {
   // Puts the buffer on the host's screen.
   void Paint();
   const pictures::TBitmap& Buffer() const { return FBuffer; }
+  // Gives back the composed frame's pixels while nothing shows them (a hidden window), when the
+  // next frame draws every pixel anyway: with a colour. Without one, a frame keeps what the last
+  // one left where nothing is drawn, so the buffer stays.
+  void ReleaseBuffer();
   bool NeedsRedraw() const { return FNeedsRedraw; }
   void SetNeedsRedraw() { FNeedsRedraw = true; }
   // The selected sprites, in the order they were selected.

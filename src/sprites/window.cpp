@@ -184,6 +184,8 @@ void TWindow::FormShow() {
 void TWindow::FormHide() {
   CallScriptProcedure(FWindowName + "_Hide", true);
   FSpriteView->SetActive(false);
+  // Showing the window again composes and paints a whole frame.
+  if (!FVisible) FSpriteView->ReleaseBuffer();
 }
 
 void TWindow::BringToFront() {

@@ -1,6 +1,7 @@
 #include "sprites/window.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <set>
 #include <stdexcept>
@@ -400,6 +401,25 @@ TEST(WindowTest, AMoveThatShowsTheSamePixelsPaintsNothingNew) {
   ASSERT_EQ(Rig.Record.Paints.size(), Paints + 1);
   EXPECT_EQ(Rig.Record.Paints.back().X, 30);
   EXPECT_EQ(Rig.Record.Paints.back().Width, 70);
+}
+
+TEST(WindowTest, AHiddenWindowHoldsNoFrameAndShowsTheSameOneAgain) {
+  TWindowRig Rig;
+  Rig.Window.SetBounds(0, 0, 40, 30);
+  Rig.Window.SpriteView().SetColor(0x123456);
+  Rig.Window.Show();
+  const auto Shown = Rig.Record.Paints.back();
+  Rig.Window.Hide();
+  EXPECT_TRUE(Rig.Window.SpriteView().Buffer().Empty());
+  Rig.Window.Show();
+  const auto Again = Rig.Record.Paints.back();
+  EXPECT_EQ((std::array{Again.X, Again.Y, Again.Width, Again.Height}),
+            (std::array{Shown.X, Shown.Y, Shown.Width, Shown.Height}));
+  EXPECT_EQ(Again.FirstPixel, pictures::ColourToPixel(0x123456));
+  // Without a colour a frame keeps what the last one left, so the buffer stays.
+  Rig.Window.SpriteView().SetColor(pictures::clNone);
+  Rig.Window.Hide();
+  EXPECT_EQ(Rig.Window.SpriteView().Buffer().Width(), 40);
 }
 
 TEST(WindowTest, NegativeSizesGiveAnEmptyView) {
