@@ -2,6 +2,8 @@
 #include "backends/gtk/toolkit_start.h"
 #include "platform/named_mutex.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -53,9 +55,22 @@ TGtkApplication::TGtkApplication(std::string ExeName, std::vector<std::string> A
 
 TGtkApplication::~TGtkApplication() {
   RunDeferredReleases();
+  if (FGiveBackSource != 0) g_source_remove(FGiveBackSource);
   for (GtkWidget* Window : FPreparedWindows) gtk_widget_destroy(Window);
   g_source_destroy(FTimerSource);
   g_source_unref(FTimerSource);
+}
+
+void TGtkApplication::GiveBackFreedMemoryWhenIdle() {
+  if (FGiveBackSource != 0) return;
+  FGiveBackSource = g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer Data) -> gboolean {
+        static_cast<TGtkApplication*>(Data)->FGiveBackSource = 0;
+        malloc_trim(0);
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
 }
 
 GtkWidget* TGtkApplication::TakePreparedWindow() {

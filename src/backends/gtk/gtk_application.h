@@ -73,6 +73,10 @@ class TGtkApplication final : public platform::TApplication {
   void RunWhile(const std::function<bool()>& KeepGoing);
   // Shows a failure that escaped an event handler: an error box with the title as caption.
   void Report(const std::string& Text);
+  // Once the loop is idle, gives the heap's free pages back to the system: after a window was
+  // hidden, whose frame the core then lets go of, the heap keeps them otherwise (the settled
+  // menu's memory).
+  void GiveBackFreedMemoryWhenIdle();
   // A window made ahead while the start sequence waited (NewLauncherWindow), owned by the caller
   // from now on; nothing when none is left.
   GtkWidget* TakePreparedWindow();
@@ -103,6 +107,7 @@ class TGtkApplication final : public platform::TApplication {
   std::optional<std::int64_t> FHorizon;
   GSource* FTimerSource = nullptr;
   std::vector<GtkWidget*> FPreparedWindows;  // owned; destroyed with the application
+  guint FGiveBackSource = 0;                 // the idle call of GiveBackFreedMemoryWhenIdle
   // Jobs of RunKeepingWindowsPainted running: handlers are held back meanwhile.
   int FJobsRunning = 0;
 };

@@ -235,6 +235,7 @@ void TGtkWindow::Hide() {
   if (FReleased || !FShown) return;
   FShown = false;
   UpdateMapping();
+  FApplication.GiveBackFreedMemoryWhenIdle();
 }
 
 void TGtkWindow::BringToFront() {
