@@ -3,6 +3,8 @@
 #include "platform/named_mutex.h"
 
 #include <malloc.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +52,10 @@ TGtkApplication::TGtkApplication(std::string ExeName, std::vector<std::string> A
   // A handler that runs a nested loop lets the other timers fire, and its own one.
   g_source_set_can_recurse(FTimerSource, TRUE);
   g_source_set_name(FTimerSource, "launcher timers");
+  // The loop's own wait counts whole milliseconds, rounded up; a timer of the system wakes it
+  // at the due microsecond instead.
+  FWakeFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  if (FWakeFd >= 0) FWakeTag = g_source_add_unix_fd(FTimerSource, FWakeFd, G_IO_IN);
   g_source_attach(FTimerSource, nullptr);
 }
 
@@ -59,6 +65,20 @@ TGtkApplication::~TGtkApplication() {
   for (GtkWidget* Window : FPreparedWindows) gtk_widget_destroy(Window);
   g_source_destroy(FTimerSource);
   g_source_unref(FTimerSource);
+  if (FWakeFd >= 0) close(FWakeFd);
+}
+
+void TGtkApplication::ArmWake(std::optional<std::int64_t> Due) {
+  if (FWakeFd < 0 || Due == FWakeDue) return;
+  FWakeDue = Due;
+  itimerspec When{};  // all zero disarms it
+  if (Due) {
+    // Zero would disarm: a time already passed is the clock's first microsecond.
+    const std::int64_t Microseconds = std::max<std::int64_t>(*Due, 1);
+    When.it_value.tv_sec = static_cast<time_t>(Microseconds / 1'000'000);
+    When.it_value.tv_nsec = static_cast<long>(Microseconds % 1'000'000 * 1000);
+  }
+  timerfd_settime(FWakeFd, TFD_TIMER_ABSTIME, &When, nullptr);
 }
 
 void TGtkApplication::GiveBackFreedMemoryWhenIdle() {
@@ -108,15 +128,17 @@ bool TGtkApplication::TimerReady() const {
 // Arming a timer needs no wake-up of the loop: the loop is never asleep while code of its own
 // thread runs, and it asks the source for the next due time before it sleeps again.
 gboolean TGtkApplication::PrepareTimers(GSource* Source, gint* Timeout) {
-  const TGtkApplication& Self = *reinterpret_cast<TTimerSource*>(Source)->Application;
+  TGtkApplication& Self = *reinterpret_cast<TTimerSource*>(Source)->Application;
   *Timeout = -1;
   const std::optional<std::int64_t> Due = Self.NextDue();
+  Self.ArmWake(Due);
   if (!Due) return FALSE;
   const std::int64_t Left = *Due - g_get_monotonic_time();
   if (Left <= 0) {
     *Timeout = 0;
     return TRUE;
   }
+  if (Self.FWakeFd >= 0) return FALSE;
   // Rounded up: waking before the time only to wait again costs a pass of the loop.
   const std::int64_t Milliseconds = (Left + 999) / 1000;
   *Timeout =
@@ -125,7 +147,15 @@ gboolean TGtkApplication::PrepareTimers(GSource* Source, gint* Timeout) {
 }
 
 gboolean TGtkApplication::CheckTimers(GSource* Source) {
-  return reinterpret_cast<TTimerSource*>(Source)->Application->TimerReady() ? TRUE : FALSE;
+  TGtkApplication& Self = *reinterpret_cast<TTimerSource*>(Source)->Application;
+  if (Self.FWakeFd >= 0 && (g_source_query_unix_fd(Source, Self.FWakeTag) & G_IO_IN) != 0) {
+    std::uint64_t Expirations = 0;
+    // Read to quiet it; a wake that another pass has already read leaves nothing (EAGAIN).
+    if (read(Self.FWakeFd, &Expirations, sizeof Expirations) < 0) Expirations = 0;
+    // Fired: it arms again for whatever is due next.
+    Self.FWakeDue.reset();
+  }
+  return Self.TimerReady() ? TRUE : FALSE;
 }
 
 gboolean TGtkApplication::DispatchTimers(GSource* Source, GSourceFunc /*Callback*/,

@@ -95,6 +95,8 @@ class TGtkApplication final : public platform::TApplication {
   std::optional<std::int64_t> NextDue() const;
   bool TimerReady() const;
   void FireFirstDue();
+  // Sets the system timer that wakes the loop to Due (none: disarmed).
+  void ArmWake(std::optional<std::int64_t> Due);
 
   std::string FTitle;
   std::string FExeName;
@@ -106,6 +108,9 @@ class TGtkApplication final : public platform::TApplication {
   // While ProcessMessages dispatches, timers due after this moment wait for the next pass.
   std::optional<std::int64_t> FHorizon;
   GSource* FTimerSource = nullptr;
+  int FWakeFd = -1;                          // a timerfd; none where it cannot be made
+  gpointer FWakeTag = nullptr;               // its tag in the timer source
+  std::optional<std::int64_t> FWakeDue;      // what it is armed for
   std::vector<GtkWidget*> FPreparedWindows;  // owned; destroyed with the application
   guint FGiveBackSource = 0;                 // the idle call of GiveBackFreedMemoryWhenIdle
   // Jobs of RunKeepingWindowsPainted running: handlers are held back meanwhile.
