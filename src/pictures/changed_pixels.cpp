@@ -5,23 +5,38 @@
 
 namespace launcher::pictures {
 
-TRect CopyChangedPixels(const TPixelSurface& Surface, const TPlacedPixels& Image) {
+namespace {
+
+// The part of Image that lies in Surface's area, empty when there is nothing to copy.
+TRect SharedArea(const TPixelSurface& Surface, const TPlacedPixels& Image) {
   if (Surface.Data == nullptr || Image.Pixels == nullptr || Image.Width <= 0 || Image.Height <= 0) {
     return {};
   }
-  const TRect Target =
-      Intersect(TRect::FromSize(Image.Left, Image.Top, Image.Width, Image.Height), Surface.Area);
+  return Intersect(TRect::FromSize(Image.Left, Image.Top, Image.Width, Image.Height), Surface.Area);
+}
+
+// Row Row of the shared area Target, in the image and on the surface.
+const std::uint32_t* ImageRow(const TPlacedPixels& Image, const TRect& Target, std::int64_t Row) {
+  return Image.Pixels +
+         static_cast<std::size_t>(Row - Image.Top) * static_cast<std::size_t>(Image.Width) +
+         static_cast<std::size_t>(Target.Left - Image.Left);
+}
+std::uint32_t* SurfaceRow(const TPixelSurface& Surface, const TRect& Target, std::int64_t Row) {
+  return reinterpret_cast<std::uint32_t*>(
+      Surface.Data + static_cast<std::size_t>(Row - Surface.Area.Top) * Surface.Stride +
+      static_cast<std::size_t>(Target.Left - Surface.Area.Left) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+TRect CopyChangedPixels(const TPixelSurface& Surface, const TPlacedPixels& Image) {
+  const TRect Target = SharedArea(Surface, Image);
   if (Target.Empty()) return {};
   const auto Width = static_cast<std::size_t>(Target.Width());
   TRect Changed{Target.Right, Target.Bottom, Target.Left, Target.Top};
   for (std::int64_t Row = Target.Top; Row < Target.Bottom; ++Row) {
-    const std::uint32_t* From =
-        Image.Pixels +
-        static_cast<std::size_t>(Row - Image.Top) * static_cast<std::size_t>(Image.Width) +
-        static_cast<std::size_t>(Target.Left - Image.Left);
-    auto* To = reinterpret_cast<std::uint32_t*>(
-        Surface.Data + static_cast<std::size_t>(Row - Surface.Area.Top) * Surface.Stride +
-        static_cast<std::size_t>(Target.Left - Surface.Area.Left) * sizeof(std::uint32_t));
+    const std::uint32_t* From = ImageRow(Image, Target, Row);
+    std::uint32_t* To = SurfaceRow(Surface, Target, Row);
     if (std::memcmp(To, From, Width * sizeof(std::uint32_t)) == 0) continue;
     std::size_t First = 0;
     while (To[First] == From[First]) ++First;
@@ -37,23 +52,11 @@ TRect CopyChangedPixels(const TPixelSurface& Surface, const TPlacedPixels& Image
 }
 
 TRect CopyPixels(const TPixelSurface& Surface, const TPlacedPixels& Image) {
-  if (Surface.Data == nullptr || Image.Pixels == nullptr || Image.Width <= 0 || Image.Height <= 0) {
-    return {};
-  }
-  const TRect Target =
-      Intersect(TRect::FromSize(Image.Left, Image.Top, Image.Width, Image.Height), Surface.Area);
+  const TRect Target = SharedArea(Surface, Image);
   if (Target.Empty()) return {};
   const std::size_t RowBytes = static_cast<std::size_t>(Target.Width()) * sizeof(std::uint32_t);
-  for (std::int64_t Row = Target.Top; Row < Target.Bottom; ++Row) {
-    const std::uint32_t* From =
-        Image.Pixels +
-        static_cast<std::size_t>(Row - Image.Top) * static_cast<std::size_t>(Image.Width) +
-        static_cast<std::size_t>(Target.Left - Image.Left);
-    std::memcpy(
-        Surface.Data + static_cast<std::size_t>(Row - Surface.Area.Top) * Surface.Stride +
-            static_cast<std::size_t>(Target.Left - Surface.Area.Left) * sizeof(std::uint32_t),
-        From, RowBytes);
-  }
+  for (std::int64_t Row = Target.Top; Row < Target.Bottom; ++Row)
+    std::memcpy(SurfaceRow(Surface, Target, Row), ImageRow(Image, Target, Row), RowBytes);
   return Target;
 }
 

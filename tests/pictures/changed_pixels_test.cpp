@@ -1,5 +1,6 @@
 #include "pictures/changed_pixels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,21 @@ TEST(ChangedPixels, AnImageBesideTheAreaOrWithoutPixelsChangesNothing) {
   EXPECT_TRUE(CopyChangedPixels(Fixture.Surface(), {nullptr, 2, 2, 10, 20}).Empty());
   EXPECT_TRUE(CopyChangedPixels(Fixture.Surface(), {Image.data(), 0, 2, 10, 20}).Empty());
   for (const std::uint32_t Pixel : Fixture.Pixels) EXPECT_EQ(Pixel, 0u);
+}
+
+TEST(ChangedPixels, CopyPixelsWritesTheWholeSharedPartOverWhateverTheSurfaceHeld) {
+  TSurfaceFixture Fixture;
+  std::fill(Fixture.Pixels.begin(), Fixture.Pixels.end(), 0xDEADBEu);  // never cleared
+  std::vector<std::uint32_t> Image(8 * 6);
+  for (std::size_t I = 0; I < Image.size(); ++I) Image[I] = static_cast<std::uint32_t>(I);
+  // An 8 x 6 image at 9,19 covers the whole 6 x 4 area with a pixel to spare on each side.
+  EXPECT_EQ(CopyPixels(Fixture.Surface(), {Image.data(), 8, 6, 9, 19}), (TRect{10, 20, 16, 24}));
+  for (std::int64_t Y = 20; Y < 24; ++Y)
+    for (std::int64_t X = 10; X < 16; ++X)
+      EXPECT_EQ(Fixture.At(X, Y), static_cast<std::uint32_t>((Y - 19) * 8 + (X - 9)));
+  // The padding beyond each row is not the area's.
+  EXPECT_EQ(Fixture.Pixels[6], 0xDEADBEu);
+  EXPECT_TRUE(CopyPixels(Fixture.Surface(), {Image.data(), 8, 6, 16, 20}).Empty());
 }
 
 }  // namespace
