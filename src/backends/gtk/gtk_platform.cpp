@@ -48,20 +48,35 @@ std::vector<std::string> CoreArguments(const posix::TDriveTable& Drives,
 
 // What the services are made from: the drives, the program's own place, the user's folders.
 struct TGtkPlatform::TStartUp {
+  explicit TStartUp(const TGtkPlatformOptions& Options);
+
   std::filesystem::path Exe = OwnExecutable();
   posix::TDriveTable Drives = linux_system::BuildDriveTable(linux_system::ReadMountTable(), Exe);
-  std::string ExeName = WindowsExeName(Drives, Exe);
+  std::string ExeName;
   linux_system::TUserEnvironment Environment = linux_system::TUserEnvironment::FromProcess();
+  std::filesystem::path ProfileFile;
 };
 
-TGtkPlatform::TGtkPlatform(const std::vector<std::string>& HostArguments)
-    : TGtkPlatform(TStartUp{}, HostArguments) {}
+TGtkPlatform::TStartUp::TStartUp(const TGtkPlatformOptions& Options) {
+  if (Options.DiscFolder) {
+    // The launcher is taken to run from the disc's root, as from an inserted disc.
+    const char Letter = linux_system::AddDiscFolderDrive(Drives, *Options.DiscFolder);
+    ExeName = std::string{Letter, ':', '\\'} + "Launcher";
+  } else {
+    ExeName = WindowsExeName(Drives, Exe);
+  }
+  ProfileFile = Options.IniFile ? *Options.IniFile : linux_system::ProfileFilePath(Environment);
+}
+
+TGtkPlatform::TGtkPlatform(const std::vector<std::string>& HostArguments,
+                           const TGtkPlatformOptions& Options)
+    : TGtkPlatform(TStartUp(Options), HostArguments) {}
 
 TGtkPlatform::TGtkPlatform(const TStartUp& StartUp, const std::vector<std::string>& HostArguments)
     : FFiles(StartUp.Drives, support::ExtractFilePath(StartUp.ExeName)),
       FApplication(StartUp.ExeName, CoreArguments(StartUp.Drives, HostArguments)),
       FMessageBoxes(FApplication),
-      FProfile(linux_system::ProfileFilePath(StartUp.Environment)),
+      FProfile(StartUp.ProfileFile),
       FDesktop(FApplication),
       FShell(FFiles, StartUp.Environment),
       FMutexes(linux_system::DefaultLockFolder(StartUp.Environment)) {}

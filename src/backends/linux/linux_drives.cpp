@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "backends/linux/host_text_file.h"
+#include "platform/named_mutex.h"  // ESystemError
 #include "support/cp1252.h"
 
 namespace launcher::backends::linux_system {
@@ -219,6 +220,15 @@ posix::TDriveTable BuildDriveTable(const std::vector<TMount>& Mounts, const fs::
     Drives.Add(ExtraLetters[N], Mount.MountPoint.lexically_normal(), KindOf(Mount, SysfsRoot));
   }
   return Drives;
+}
+
+char AddDiscFolderDrive(posix::TDriveTable& Drives, const fs::path& Folder) {
+  for (const char Letter : ExtraLetters) {
+    if (Drives.Find(Letter) != nullptr) continue;
+    Drives.Add(Letter, Folder.lexically_normal(), platform::TDriveKind::CdRom);
+    return Letter;
+  }
+  throw platform::ESystemError("No drive letter is free for the disc folder " + Folder.string());
 }
 
 std::optional<std::string> HostToWindowsPath(const posix::TDriveTable& Drives,

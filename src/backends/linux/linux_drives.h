@@ -29,6 +29,11 @@ posix::TDriveTable BuildDriveTable(const std::vector<TMount>& Mounts,
                                    const std::filesystem::path& ExeHostPath,
                                    const std::filesystem::path& SysfsRoot = "/sys");
 
+// Adds a folder tried as an inserted disc: a CD-ROM drive rooted at Folder (an absolute path),
+// with the first letter that the table leaves free in the order above (D: to Z:, then A: and B:).
+// Returns its letter. Throws platform::ESystemError when every one of them is taken.
+char AddDiscFolderDrive(posix::TDriveTable& Drives, const std::filesystem::path& Folder);
+
 // The Windows form of an absolute host path on the drive whose host folder holds it most
 // closely (component by component): "D:\menu.kdm" for /media/disc/menu.kdm when D: is
 // /media/disc. Nothing when no drive holds it, or when a name cannot be held in a Windows path:

@@ -1,0 +1,111 @@
+// `kdm preview` on Linux: the desktop launcher, as the Launcher program runs it, on a disc folder.
+
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <csignal>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backends/gtk/gtk_platform.h"
+#include "backends/linux/linux_drives.h"
+#include "main/launcher_main.h"
+#include "support/large_stack.h"
+#include "tools/kdm/preview_launcher.h"
+#include "tools/kdm/scratch_folder.h"
+
+namespace launcher::tools {
+
+namespace {
+
+// As the Launcher program: room for the deepest nesting a script can reach, reserved, not used.
+constexpr std::size_t LauncherStackBytes = std::size_t{64} * 1024 * 1024;
+
+// While it lives, SIGINT and SIGTERM end the launcher's loop as the script's end does, so that
+// the preview ends by its own path (and its scratch folder goes) instead of dying. The signals
+// are caught from the moment it is made; they are acted on by the launcher's loop, the only one
+// that runs GLib's main context, once Serve has named the application.
+class TEndOnSignals {
+ public:
+  TEndOnSignals()
+      : FInterrupt(g_unix_signal_add(SIGINT, &End, this)),
+        FTerminate(g_unix_signal_add(SIGTERM, &End, this)) {}
+  ~TEndOnSignals() {
+    g_source_remove(FInterrupt);
+    g_source_remove(FTerminate);
+  }
+  TEndOnSignals(const TEndOnSignals&) = delete;
+  TEndOnSignals& operator=(const TEndOnSignals&) = delete;
+
+  // Application: what the signals end from now on; nullptr while there is none.
+  void Serve(platform::TApplication* Application) { FApplication = Application; }
+
+ private:
+  static gboolean End(gpointer Data) {
+    auto* Self = static_cast<TEndOnSignals*>(Data);
+    if (Self->FApplication != nullptr) Self->FApplication->Terminate();
+    return G_SOURCE_CONTINUE;
+  }
+
+  platform::TApplication* FApplication = nullptr;
+  guint FInterrupt;
+  guint FTerminate;
+};
+
+// Names Application to Signals for as long as it lives.
+class TServedApplication {
+ public:
+  TServedApplication(TEndOnSignals& Signals, platform::TApplication& Application)
+      : FSignals(Signals) {
+    FSignals.Serve(&Application);
+  }
+  ~TServedApplication() { FSignals.Serve(nullptr); }
+  TServedApplication(const TServedApplication&) = delete;
+  TServedApplication& operator=(const TServedApplication&) = delete;
+
+ private:
+  TEndOnSignals& FSignals;
+};
+
+// The script is handed to the launcher by its host path, which the platform names through the
+// disc's drive; a name Windows cannot hold would reach the launcher as no file at all.
+void RequireWindowsName(const TPreviewRequest& Request) {
+  if (!Request.Script) return;
+  backends::posix::TDriveTable OnlyTheDisc;
+  OnlyTheDisc.Add('D', Request.DiscFolder, platform::TDriveKind::CdRom);
+  if (!backends::linux_system::HostToWindowsPath(OnlyTheDisc, *Request.Script)) {
+    throw std::runtime_error("the script " + Request.Script->string() +
+                             " cannot be named as a Windows path (a character Windows-1252 "
+                             "lacks, a backslash or a colon)");
+  }
+}
+
+}  // namespace
+
+int RunPreviewLauncher(const TPreviewRequest& Request) {
+  RequireWindowsName(Request);
+  TEndOnSignals Signals;
+  backends::gtk::TGtkPlatformOptions Options{.DiscFolder = Request.DiscFolder,
+                                             .IniFile = Request.IniFile};
+  // Trying a menu leaves the user's own storage file as it was.
+  std::optional<TScratchFolder> Scratch;
+  if (!Options.IniFile) {
+    Scratch.emplace("kdm-preview-");
+    Options.IniFile = Scratch->Path() / "Zelk_Run.ini";
+  }
+  std::vector<std::string> Arguments;
+  if (Request.Script) Arguments.push_back(Request.Script->string());
+
+  int ExitCode = 0;
+  support::RunWithStack(LauncherStackBytes, [&] {
+    backends::gtk::TGtkPlatform Platform(Arguments, Options);
+    const TServedApplication Served(Signals, Platform.Application());
+    ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
+  });
+  return ExitCode;
+}
+
+}  // namespace launcher::tools
