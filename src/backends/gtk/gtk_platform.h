@@ -25,6 +25,9 @@ struct TGtkPlatformOptions {
   // A folder tried as an inserted disc: one more CD-ROM drive, rooted at it (the first letter
   // from D: that the mount table leaves free), whose root holds the launcher's own program.
   std::optional<std::filesystem::path> DiscFolder;
+  // A script in the disc folder, relative to it: the launcher's first argument, in Windows form
+  // on the disc's drive ("E:\sub\menu.kdm"), before the host's arguments.
+  std::optional<std::filesystem::path> DiscScript;
   // The storage file, in place of the one in the user's configuration folder.
   std::optional<std::filesystem::path> IniFile;
 };
@@ -34,7 +37,9 @@ struct TGtkPlatformOptions {
 // channel and the portable JPEG decoder. GTK must be initialised before it is made.
 class TGtkPlatform final : public platform::TPlatform {
  public:
-  // HostArguments: the program's command-line arguments as the system gave them.
+  // HostArguments: the program's command-line arguments as the system gave them. Throws
+  // ESystemError when Options cannot be followed: no letter left for the disc folder, a disc
+  // script that cannot be named as a Windows path.
   explicit TGtkPlatform(const std::vector<std::string>& HostArguments,
                         const TGtkPlatformOptions& Options = {});
   // The core's released objects still hold windows and timers of this platform: they go first.

@@ -41,4 +41,10 @@ char AddDiscFolderDrive(posix::TDriveTable& Drives, const std::filesystem::path&
 std::optional<std::string> HostToWindowsPath(const posix::TDriveTable& Drives,
                                              const std::filesystem::path& HostPath);
 
+// The Windows form of a path relative to the root of drive Letter: "D:\sub\menu.kdm" for
+// sub/menu.kdm ("." names dropped). Nothing for an empty or absolute path, one that leaves the
+// drive's root (".."), or a name that cannot be held in a Windows path (as above).
+std::optional<std::string> WindowsPathOnDrive(char Letter,
+                                              const std::filesystem::path& RelativePath);
+
 }  // namespace launcher::backends::linux_system

@@ -25,19 +25,18 @@ fs::path DiscRoot(const std::string& Folder) {
   return Root;
 }
 
-// The script's host path: a file inside the disc.
+// The script's path relative to the disc's root, where it is a file.
 fs::path ScriptOnDisc(const fs::path& Root, const std::string& Script) {
   const fs::path Relative = fs::path(Script).lexically_normal();
   if (Relative.is_absolute() || Relative.empty() || *Relative.begin() == "..") {
     throw std::runtime_error("the script " + Script +
                              " must be named relative to the disc folder, inside it");
   }
-  const fs::path Host = Root / Relative;
   std::error_code Ignored;
-  if (!fs::is_regular_file(Host, Ignored)) {
+  if (!fs::is_regular_file(Root / Relative, Ignored)) {
     throw std::runtime_error("no script " + Script + " in the disc folder " + Root.string());
   }
-  return Host;
+  return Relative;
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace launcher::tools {
 struct TPreviewRequest {
   // An existing folder, absolute and without links: the disc's root.
   std::filesystem::path DiscFolder;
-  // The script the launcher is given, an existing file inside the disc folder by its absolute
-  // host path; none: the launcher chooses its script as on a disc.
+  // The script the launcher is given, an existing file of the disc folder named relative to it;
+  // none: the launcher chooses its script as on a disc.
   std::optional<std::filesystem::path> Script;
   // The storage file; none: a scratch one, removed when the preview ends.
   std::optional<std::filesystem::path> IniFile;
@@ -19,8 +19,8 @@ struct TPreviewRequest {
 // Runs the desktop launcher (the GTK platform) in this process with the disc folder as a CD-ROM
 // drive of its own, until the launcher ends by itself or SIGINT or SIGTERM ends it. Returns the
 // launcher's exit code. Throws std::exception with a one-line reason when it cannot run: no
-// display, a script that cannot be named as a Windows path, or a build without the desktop
-// (kdm.exe), where every call throws.
+// display, a script that cannot be named as a Windows path, no drive letter left, or a build
+// without the desktop (kdm.exe), where every call throws.
 int RunPreviewLauncher(const TPreviewRequest& Request);
 
 }  // namespace launcher::tools

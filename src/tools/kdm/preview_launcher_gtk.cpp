@@ -6,12 +6,8 @@
 #include <csignal>
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 #include "backends/gtk/gtk_platform.h"
-#include "backends/linux/linux_drives.h"
 #include "main/launcher_main.h"
 #include "support/large_stack.h"
 #include "tools/kdm/preview_launcher.h"
@@ -70,38 +66,21 @@ class TServedApplication {
   TEndOnSignals& FSignals;
 };
 
-// The script is handed to the launcher by its host path, which the platform names through the
-// disc's drive; a name Windows cannot hold would reach the launcher as no file at all.
-void RequireWindowsName(const TPreviewRequest& Request) {
-  if (!Request.Script) return;
-  backends::posix::TDriveTable OnlyTheDisc;
-  OnlyTheDisc.Add('D', Request.DiscFolder, platform::TDriveKind::CdRom);
-  if (!backends::linux_system::HostToWindowsPath(OnlyTheDisc, *Request.Script)) {
-    throw std::runtime_error("the script " + Request.Script->string() +
-                             " cannot be named as a Windows path (a character Windows-1252 "
-                             "lacks, a backslash or a colon)");
-  }
-}
-
 }  // namespace
 
 int RunPreviewLauncher(const TPreviewRequest& Request) {
-  RequireWindowsName(Request);
   TEndOnSignals Signals;
-  backends::gtk::TGtkPlatformOptions Options{.DiscFolder = Request.DiscFolder,
-                                             .IniFile = Request.IniFile};
+  backends::gtk::TGtkPlatformOptions Options{
+      .DiscFolder = Request.DiscFolder, .DiscScript = Request.Script, .IniFile = Request.IniFile};
   // Trying a menu leaves the user's own storage file as it was.
   std::optional<TScratchFolder> Scratch;
   if (!Options.IniFile) {
     Scratch.emplace("kdm-preview-");
     Options.IniFile = Scratch->Path() / "Zelk_Run.ini";
   }
-  std::vector<std::string> Arguments;
-  if (Request.Script) Arguments.push_back(Request.Script->string());
-
   int ExitCode = 0;
   support::RunWithStack(LauncherStackBytes, [&] {
-    backends::gtk::TGtkPlatform Platform(Arguments, Options);
+    backends::gtk::TGtkPlatform Platform({}, Options);
     const TServedApplication Served(Signals, Platform.Application());
     ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
   });

@@ -203,26 +203,28 @@ TEST_F(TLinuxDrivesTest, ADiscFolderIsACdRomDriveOfTheFirstFreeLetterFromD) {
   EXPECT_THROW(AddDiscFolderDrive(Full, "/home/u/disc"), platform::ESystemError);
 }
 
-// The preview hands the launcher its script by host path: inside the disc folder that path is
-// named on the disc's own drive, though another drive (C:, /home) holds the folder too.
-TEST_F(TLinuxDrivesTest, AScriptInADiscFolderIsNamedOnTheDiscsDrive) {
-  posix::TDriveTable Drives = BuildDriveTable(ParseMountInfo(DesktopMounts), "/tmp/kdm", Sysfs());
-  ASSERT_EQ(AddDiscFolderDrive(Drives, "/home/u/My Disc"), 'T');
-
+// A disc folder's script, named relative to the folder, as the launcher is given it.
+TEST(WindowsPathOnDriveTest, NamesAPathBelowTheDrivesRoot) {
   const struct {
-    const char* Host;
+    const char* Relative;
     std::optional<std::string> Windows;
   } Cases[] = {
-      {"/home/u/My Disc/launcher.kdm", "T:\\launcher.kdm"},
-      {"/home/u/My Disc/sub/menu.kdm", "T:\\sub\\menu.kdm"},
-      {"/home/u/My Disc/Men\xC3\xBC/a b.kdm", "T:\\Men\xFC\\a b.kdm"},
-      {"/home/u/My Disc", "T:\\"},
-      {"/home/u/My Discs/menu.kdm", "E:\\u\\My Discs\\menu.kdm"},
-      {"/home/u/My Disc/\xE6\x97\xA5.kdm", std::nullopt},
+      {"launcher.kdm", "T:\\launcher.kdm"},
+      {"sub/menu.kdm", "T:\\sub\\menu.kdm"},
+      {"./sub//menu.kdm", "T:\\sub\\menu.kdm"},
+      {"sub/../menu.kdm", "T:\\menu.kdm"},
+      {"Men\xC3\xBC/a b.kdm", "T:\\Men\xFC\\a b.kdm"},
+      {"\xE6\x97\xA5.kdm", std::nullopt},  // no Windows-1252 form
+      {"a\\b.kdm", std::nullopt},
+      {"a:b.kdm", std::nullopt},
+      {"../menu.kdm", std::nullopt},  // off the drive
+      {"sub/../../menu.kdm", std::nullopt},
+      {"/disc/menu.kdm", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& Case : Cases) {
-    SCOPED_TRACE(Case.Host);
-    EXPECT_EQ(HostToWindowsPath(Drives, Case.Host), Case.Windows);
+    SCOPED_TRACE(Case.Relative);
+    EXPECT_EQ(WindowsPathOnDrive('T', Case.Relative), Case.Windows);
   }
 }
 

@@ -1,6 +1,6 @@
-// `kdm preview`: what it refuses before any launcher runs, each with one line and status 1, and
-// what the command line lacks (status 2). Previews that run are the end-to-end tests' (they need
-// a display).
+// `kdm preview`: what it refuses before the launcher shows anything, each with one line and
+// status 1, and what the command line lacks (status 2). Previews that run are the end-to-end tests'
+// (they need a display).
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ TEST(KdmPreview, RefusesAFolderOrScriptItCannotRunWithOneLine) {
   WriteFile(Disc / "launcher.kdm", "[Start]\n");
   WriteFile(Disc / "sub" / "menu.kdm", "[Start]\n");
   WriteFile(Folder.Path() / "outside.kdm", "[Start]\n");
+  WriteFile(Disc / "\xE6\x97\xA5.kdm", "[Start]\n");  // a name Windows-1252 cannot hold
 
   const struct {
     std::vector<std::string> Arguments;
@@ -37,6 +38,8 @@ TEST(KdmPreview, RefusesAFolderOrScriptItCannotRunWithOneLine) {
       {{Disc.string(), (Folder.Path() / "outside.kdm").string()},
        "the script " + (Folder.Path() / "outside.kdm").string() +
            " must be named relative to the disc folder, inside it"},
+      {{Disc.string(), "\xE6\x97\xA5.kdm"},
+       "The script \xE6\x97\xA5.kdm cannot be named as a Windows path on the disc"},
   };
   for (const auto& Case : Cases) {
     std::vector<std::string> Arguments = {"preview"};
