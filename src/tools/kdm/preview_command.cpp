@@ -57,6 +57,9 @@ TPreviewCommand::TPreviewCommand(CLI::App& Parent) {
                    "The host file that serves as Zelk_Run.ini (default: a new temporary "
                    "one, removed when the preview ends; the user's own is left alone)")
       ->type_name("FILE");
+  FCommand->add_flag("--no-reload", FNoReload,
+                     "Keep the menu running when the disc's files change (by default a save "
+                     "starts it again from its start sequence, every window closed first)");
   FCommand->footer(
       "The launcher's drive is the first letter from D: that no mount uses; the disc's "
       "programs, DiscID.txt and the disc checks work from the folder as from a disc. The "
@@ -72,6 +75,7 @@ int TPreviewCommand::Execute(std::ostream&, std::ostream& Err) const {
     Request.DiscFolder = DiscRoot(FFolder);
     if (!FScript.empty()) Request.Script = ScriptOnDisc(Request.DiscFolder, FScript);
     if (!FIni.empty()) Request.IniFile = fs::absolute(FIni);
+    Request.Reload = !FNoReload;
     return RunPreviewLauncher(Request);
   } catch (const std::exception& Fault) {
     Err << "kdm preview: " << Fault.what() << '\n';

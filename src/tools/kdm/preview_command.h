@@ -7,9 +7,9 @@
 
 namespace launcher::tools {
 
-// `kdm preview DISC_FOLDER [SCRIPT] [--ini FILE]`: the desktop launcher on the disc folder as if
-// it were an inserted disc (see RunPreviewLauncher): a CD-ROM drive of its own, whose root holds
-// the launcher, the disc's identity and its programs. Linux only for now.
+// `kdm preview DISC_FOLDER [SCRIPT] [--ini FILE] [--no-reload]`: the desktop launcher on the disc
+// folder as if it were an inserted disc (see RunPreviewLauncher): a CD-ROM drive of its own, whose
+// root holds the launcher, the disc's identity and its programs. Linux only for now.
 class TPreviewCommand {
  public:
   explicit TPreviewCommand(CLI::App& Parent);
@@ -24,6 +24,7 @@ class TPreviewCommand {
   std::string FFolder;
   std::string FScript;
   std::string FIni;
+  bool FNoReload = false;
 };
 
 }  // namespace launcher::tools

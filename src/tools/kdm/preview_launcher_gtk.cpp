@@ -11,6 +11,7 @@
 #include "main/launcher_main.h"
 #include "support/large_stack.h"
 #include "tools/kdm/preview_launcher.h"
+#include "tools/kdm/preview_reload.h"
 #include "tools/kdm/scratch_folder.h"
 
 namespace launcher::tools {
@@ -78,11 +79,19 @@ int RunPreviewLauncher(const TPreviewRequest& Request) {
     Scratch.emplace("kdm-preview-");
     Options.IniFile = Scratch->Path() / "Zelk_Run.ini";
   }
+  std::optional<TPreviewReload> Reload;
+  if (Request.Reload) Reload.emplace(Request.DiscFolder);
   int ExitCode = 0;
   support::RunWithStack(LauncherStackBytes, [&] {
-    backends::gtk::TGtkPlatform Platform({}, Options);
-    const TServedApplication Served(Signals, Platform.Application());
-    ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
+    // Each run is a new launcher on the same disc and storage file: a reload closes every window
+    // of the last one (with its platform) and starts the script from its start sequence.
+    do {
+      backends::gtk::TGtkPlatform Platform({}, Options);
+      const TServedApplication Served(Signals, Platform.Application());
+      if (Reload) Reload->Serve(&Platform.Application());
+      ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
+      if (Reload) Reload->Serve(nullptr);
+    } while (Reload && Reload->TakeRequest());
   });
   return ExitCode;
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,7 @@
 #include "menu_disc.h"
 #include "pointer.h"
 #include "recording_script.h"
+#include "scripts/disc_builder.h"
 #include "text_files.h"
 #include "wait_until.h"
 #include "xvfb_server.h"
@@ -24,6 +27,12 @@ namespace launcher::end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The whole text of a file.
+std::string ReadText(const fs::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
 
 class GtkPreviewTest : public ::testing::Test {
  protected:
@@ -156,6 +165,56 @@ TEST_F(GtkPreviewTest, ASignalEndsThePreviewAndTheScratchStorageGoes) {
     EXPECT_TRUE(WaitUntil(
         [&] { return Server->Capture().Pixel(TMenuDisc::Plain.X, TMenuDisc::Plain.Y) == 0; }));
   }
+}
+
+// Live reload: a saved change to the script shows without a new process; a script that fails
+// shows its error box and the next good save brings the menu back, on the same storage.
+TEST_F(GtkPreviewTest, ASaveStartsTheMenuAgainAndABrokenOneWaitsForTheNext) {
+  MakeMenuDisc();
+  const fs::path Script = Sandbox->DiscFolder() / "launcher.kdm";
+  const std::string Original = ReadText(Script);
+  const auto Saved = [&Script](const std::string& From, const std::string& To,
+                               const std::string& Text) {
+    std::string Changed = Text;
+    const std::size_t At = Changed.find(From);
+    EXPECT_NE(At, std::string::npos) << From;
+    if (At != std::string::npos) Changed.replace(At, From.size(), To);
+    // As editors save: the new text beside the file, then moved over it.
+    const fs::path Aside = Script.string() + "~";
+    testing::WriteFile(Aside, Changed);
+    fs::rename(Aside, Script);
+    return Changed;
+  };
+  StartPreview({Sandbox->DiscFolder().string()});
+  ASSERT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::QuitColour)) << "the quit button";
+  Pointer->ClickAt(TMenuDisc::SaveButton.X, TMenuDisc::SaveButton.Y);
+  Pointer->MoveTo(TMenuDisc::Plain.X, TMenuDisc::Plain.Y);
+  ASSERT_EQ(Leftovers().size(), 1u) << "the scratch storage folder";
+  const fs::path Storage = Leftovers().front() / "Zelk_Run.ini";
+  ASSERT_TRUE(WaitUntil([&] {
+    return ReadIniValue(Storage, "Storage", TMenuDisc::SavedKey) ==
+           std::optional<std::string>(TMenuDisc::SavedValue);
+  }));
+
+  // The quit button now shows the run button's picture.
+  const std::string Changed = Saved("\"quit.bmp\"", "\"run.bmp\"", Original);
+  EXPECT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::RunColour)) << "the changed script";
+  // A misspelt command: the error box instead of the menu, and the preview goes on.
+  Saved("MENU.SHOW", "MENU.SHOWW", Changed);
+  EXPECT_TRUE(WaitUntil([&] {
+    return Server->Capture().Pixel(TMenuDisc::Plain.X, TMenuDisc::Plain.Y) !=
+               TMenuDisc::Background ||
+           !Preview->Running();
+  })) << "the menu did not go";
+  EXPECT_TRUE(Preview->Running());
+  Saved("MENU.SHOWW", "MENU.SHOW", ReadText(Script));
+  EXPECT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::RunColour)) << "the mended script";
+  EXPECT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background));
+  // The scratch storage stayed through the reloads.
+  EXPECT_EQ(ReadIniValue(Storage, "Storage", TMenuDisc::SavedKey),
+            std::optional<std::string>(TMenuDisc::SavedValue));
+  ASSERT_EQ(::kill(Preview->Pid(), SIGTERM), 0);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
 }
 
 TEST_F(GtkPreviewTest, TheIniOptionNamesTheStorageFile) {
