@@ -118,9 +118,10 @@ platform::TDriveKind TWin32FileSystem::DriveKind(char Letter) const {
   if (Letter < 'A' || Letter > 'Z') return platform::TDriveKind::None;
   if ((GetLogicalDrives() & (DWORD{1} << (Letter - 'A'))) == 0) return platform::TDriveKind::None;
   const char Root[] = {Letter, ':', '\\', '\0'};
-  switch (GetDriveTypeA(Root)) {
-    case DRIVE_NO_ROOT_DIR:
-      return platform::TDriveKind::None;
+  const UINT Type = GetDriveTypeA(Root);
+  if (Type == DRIVE_NO_ROOT_DIR) return platform::TDriveKind::None;
+  if (FCdRomDrive == Letter) return platform::TDriveKind::CdRom;
+  switch (Type) {
     case DRIVE_REMOVABLE:
       return platform::TDriveKind::Removable;
     case DRIVE_FIXED:

@@ -19,6 +19,12 @@ class TWin32FileSystem final : public platform::TFileSystem {
   // and picture files, and a mistaken path to a disc image must not exhaust memory.
   static constexpr std::int64_t MaxFileSize = std::int64_t{256} * 1024 * 1024;
 
+  // CdRomDrive: a drive letter that counts as a CD-ROM drive whatever the system says of it
+  // while it shows a folder (a disc folder tried as an inserted disc); none: every drive is
+  // what the system says.
+  explicit TWin32FileSystem(std::optional<char> CdRomDrive = std::nullopt)
+      : FCdRomDrive(CdRomDrive) {}
+
   // Every entry the system returns, in its order, without "." and "..". A name matches by its
   // long or its short (8.3) form, as on every Windows search.
   std::vector<platform::TFileEntry> Find(const std::string& Pattern) override;
@@ -45,6 +51,9 @@ class TWin32FileSystem final : public platform::TFileSystem {
 
   std::string CurrentDirectory() const override;
   bool SetCurrentDirectory(const std::string& Path) override;
+
+ private:
+  std::optional<char> FCdRomDrive;  // upper case
 };
 
 }  // namespace launcher::backends::win32

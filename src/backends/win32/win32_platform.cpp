@@ -23,11 +23,34 @@ std::string OwnExecutable() {
   }
 }
 
+// The program's place as the core sees it.
+std::string ExeName(const TWin32PlatformOptions& Options) {
+  if (Options.DiscDrive) return std::string{*Options.DiscDrive, ':', '\\'} + "Launcher.exe";
+  return OwnExecutable();
+}
+
+std::vector<std::string> CoreArguments(const TWin32PlatformOptions& Options,
+                                       std::vector<std::string> Arguments) {
+  if (Options.DiscDrive && Options.DiscScript) {
+    Arguments.insert(Arguments.begin(),
+                     std::string{*Options.DiscDrive, ':', '\\'} + *Options.DiscScript);
+  }
+  return Arguments;
+}
+
+TWin32ProfileStore ProfileStore(const TWin32PlatformOptions& Options) {
+  if (Options.IniFile) return TWin32ProfileStore(*Options.IniFile, "");
+  return TWin32ProfileStore();
+}
+
 }  // namespace
 
-TWin32Platform::TWin32Platform(std::vector<std::string> Arguments)
-    : FApplication(OwnExecutable(), std::move(Arguments)),
+TWin32Platform::TWin32Platform(std::vector<std::string> Arguments,
+                               const TWin32PlatformOptions& Options)
+    : FFiles(Options.DiscDrive),
+      FApplication(ExeName(Options), CoreArguments(Options, std::move(Arguments))),
       FMessageBoxes(FApplication),
+      FProfile(ProfileStore(Options)),
       FDesktop(FApplication) {}
 
 TWin32Platform::~TWin32Platform() {

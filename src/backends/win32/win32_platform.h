@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,29 @@
 
 namespace launcher::backends::win32 {
 
+// What a run of the desktop launcher takes in place of what the system gives; the Launcher
+// program gives none. `kdm preview` tries a disc folder, shown as a drive of its own, with all.
+// Paths are in the core's 8-bit text.
+struct TWin32PlatformOptions {
+  // The drive of a folder tried as an inserted disc (an upper-case letter): it counts as a
+  // CD-ROM drive, and the launcher's own program is taken to be at its root, "E:\Launcher.exe".
+  std::optional<char> DiscDrive;
+  // A script on that drive, named from its root ("sub\menu.kdm"): the launcher's first
+  // argument, "E:\sub\menu.kdm".
+  std::optional<std::string> DiscScript;
+  // The storage file, by full path, in place of the Windows folder's Zelk_Run.ini; never
+  // redirected to a copy.
+  std::optional<std::string> IniFile;
+};
+
 // Windows itself: every service of the launcher is the Win32 one of its name, paths are the
 // system's own, the storage file is the profile file Zelk_Run.ini of the Windows folder (or the
 // user's copy of it, where the system's file virtualization keeps it).
 class TWin32Platform final : public platform::TPlatform {
  public:
   // Arguments: the command-line arguments after the program name, as the C runtime split them.
-  explicit TWin32Platform(std::vector<std::string> Arguments);
+  explicit TWin32Platform(std::vector<std::string> Arguments,
+                          const TWin32PlatformOptions& Options = {});
   // The core's released objects still hold windows and timers of this platform: they go first.
   ~TWin32Platform() override;
 

@@ -5,8 +5,8 @@
 
 namespace launcher::tools {
 
-// A new, empty folder of this user's in the temporary folder ($TMPDIR, else /tmp), removed with
-// all it holds when the object goes.
+// A new, empty folder of this user's in the temporary folder ($TMPDIR, else /tmp; %TEMP% on
+// Windows), removed with all it holds when the object goes.
 class TScratchFolder {
  public:
   // Its name is Prefix followed by random characters. Throws std::runtime_error when it cannot

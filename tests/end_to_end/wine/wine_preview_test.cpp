@@ -1,0 +1,212 @@
+// `kdm.exe preview` under wine: a disc folder tried in the Windows launcher, in kdm.exe's own
+// process, as an inserted disc on a drive letter of its own. The menu shows, the disc's program
+// passes its disc check and runs from that drive, the Windows folder's storage file is left
+// alone for a scratch one, the drive and the scratch storage go when the preview ends, and a
+// save of the script starts the menu again in the same process.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "menu_disc.h"
+#include "pointer.h"
+#include "scripts/disc_builder.h"
+#include "test_prefix_templates.h"
+#include "text_files.h"
+#include "wait_until.h"
+#include "wine_sandbox.h"
+#include "xvfb_server.h"
+
+namespace launcher::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The record of the program on the disc, in C:, which it is told by its parameter.
+constexpr const char* DriveTypeRecordName = "drive-type.txt";
+// A fresh prefix starts wine's own services with the first program.
+constexpr std::chrono::seconds StartTimeout{60};
+// A row of the screen below the menu, through the middle of the script's error box, which is
+// centred on the screen: bare screen (black) while no box is open.
+constexpr int ErrorBoxRow = 400;
+
+std::string ReadText(const fs::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+struct TAccountUnderTest {
+  std::string Name;
+  TPrefixTemplate (*Template)();
+};
+
+void PrintTo(const TAccountUnderTest& Account, std::ostream* Out) { *Out << Account.Name; }
+
+class WinePreviewTest : public ::testing::TestWithParam<TAccountUnderTest> {
+ protected:
+  void SetUp() override {
+    Sandbox =
+        std::make_unique<TWineSandbox>(LAUNCHER_PROGRAM, RECORDING_PROGRAM, GetParam().Template());
+    Server = std::make_unique<TXvfbServer>(Sandbox->LogFolder() / "xvfb.log");
+    TMenuDisc::TPlace Place = Sandbox->MenuDiscPlace();
+    Place.DiscProgram = "Programs\\drivetype.exe";
+    Place.DiscProgramParameters = std::string("C:\\") + DriveTypeRecordName;
+    Disc = std::make_unique<TMenuDisc>(Place, KDM_PROGRAM);
+    fs::create_directory(Sandbox->Disc() / "Programs");
+    fs::copy_file(DRIVE_TYPE_PROGRAM, Sandbox->Disc() / "Programs" / "drivetype.exe");
+    // The disc folder is reached through P:, the sandbox's folder, with kdm.exe beside it; D:
+    // is left free for the preview to take.
+    fs::copy_file(KDM_EXE_PROGRAM, Sandbox->Root() / "kdm.exe");
+    fs::remove(PreviewDriveLink());
+    Sandbox->Prefix().MapDrive('p', Sandbox->Root());
+    Pointer = std::make_unique<TPointer>(Server->DisplayName());
+  }
+
+  void TearDown() override {
+    if (!Sandbox) return;
+    Sandbox->Prefix().EndAll();
+    Preview.reset();
+    if (HasFailure()) std::cerr << Sandbox->Logs();
+  }
+
+  void StartPreview(const std::vector<std::string>& Arguments = {}) {
+    std::vector<std::string> Command = {"preview", "P:\\disc"};
+    Command.insert(Command.end(), Arguments.begin(), Arguments.end());
+    Preview = Sandbox->Prefix().Start("P:\\kdm.exe", Command, Server->DisplayName(),
+                                      Sandbox->Root(), Sandbox->LogFolder() / "kdm-preview.log");
+  }
+
+  // How the prefix holds the drive that the preview defines, the first free letter from D:.
+  fs::path PreviewDriveLink() const { return Sandbox->Prefix().Folder() / "dosdevices" / "d:"; }
+  fs::path DriveTypeRecord() const { return Sandbox->Prefix().DriveC() / DriveTypeRecordName; }
+
+  // The preview's scratch storage folders in the user's temporary folder.
+  std::vector<fs::path> ScratchFolders() const {
+    std::vector<fs::path> Found;
+    // Wine's %TEMP%: the Temp folder of the user's profile.
+    const fs::path Temporary =
+        Sandbox->Prefix().LocalAppData().parent_path().parent_path() / "Temp";
+    std::error_code Ignored;
+    for (const auto& Entry : fs::directory_iterator(Temporary, Ignored)) {
+      if (Entry.path().filename().string().starts_with("kdm-preview-"))
+        Found.push_back(Entry.path());
+    }
+    return Found;
+  }
+
+  // Whether the error box's row shows anything but the bare screen.
+  bool ErrorBoxShows() {
+    const pictures::TBitmap Screen = Server->Capture();
+    for (int X = 0; X < Screen.Width(); ++X) {
+      if (Screen.Pixel(X, ErrorBoxRow) != 0) return true;
+    }
+    return false;
+  }
+
+  ::testing::AssertionResult Shows(TScreenPoint Point, pictures::TPixel Pixel,
+                                   std::chrono::milliseconds Timeout = EffectTimeout) {
+    pictures::TPixel Seen = 0;
+    if (WaitUntil(
+            [&] {
+              Seen = Server->Capture().Pixel(Point.X, Point.Y);
+              return Seen == Pixel || !Preview->Running();
+            },
+            Timeout) &&
+        Seen == Pixel)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "at " << Point.X << "," << Point.Y << " the screen shows " << std::hex << Seen
+           << ", not " << Pixel << (Preview->Running() ? "" : "; the preview has ended");
+  }
+
+  std::unique_ptr<TWineSandbox> Sandbox;
+  std::unique_ptr<TXvfbServer> Server;
+  std::unique_ptr<TMenuDisc> Disc;
+  std::unique_ptr<TPointer> Pointer;
+  std::unique_ptr<TChildProcess> Preview;
+};
+
+TEST_P(WinePreviewTest, TheMenuShowsItsProgramPassesTheDiscCheckAndTheStorageIsScratch) {
+  const std::string WindowsStorage = ReadText(Sandbox->WindowsStorageFile());
+  StartPreview();
+  ASSERT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background, StartTimeout))
+      << "the menu's background";
+  const pictures::TBitmap Screen = Server->Capture();
+  for (const TExpectedPixel& Point : TMenuDisc::MenuPixels()) {
+    EXPECT_EQ(Screen.Pixel(Point.Point.X, Point.Point.Y), Point.Pixel) << Point.What;
+  }
+  EXPECT_TRUE(fs::equivalent(PreviewDriveLink(), Sandbox->Disc())) << "D: is the disc folder";
+
+  Pointer->ClickAt(TMenuDisc::DiscProgramButton.X, TMenuDisc::DiscProgramButton.Y);
+  // A failed disc check would show its prompt instead, and the program would not run. The
+  // system calls the drive fixed; the launcher takes it for the CD-ROM drive.
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(DriveTypeRecord()); }))
+      << "the disc's program did not run";
+  EXPECT_EQ(ReadLines(DriveTypeRecord()),
+            (std::vector<std::string>{"D:\\Programs\\drivetype.exe", "D:\\Programs", "fixed"}));
+
+  Pointer->ClickAt(TMenuDisc::SaveButton.X, TMenuDisc::SaveButton.Y);
+  ASSERT_EQ(ScratchFolders().size(), 1u) << "the scratch storage folder";
+  const fs::path Scratch = ScratchFolders().front();
+  EXPECT_TRUE(WaitUntil([&] {
+    return ReadIniValue(Scratch / "Zelk_Run.ini", "Storage", TMenuDisc::SavedKey) ==
+           std::optional<std::string>(TMenuDisc::SavedValue);
+  })) << "the click's value in the scratch storage";
+  Pointer->ClickAt(TMenuDisc::QuitButton.X, TMenuDisc::QuitButton.Y);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0) << "the preview ends with the script";
+  EXPECT_EQ(ReadText(Sandbox->WindowsStorageFile()), WindowsStorage);
+  EXPECT_FALSE(fs::exists(Sandbox->StorageFile()) &&
+               Sandbox->StorageFile() != Sandbox->WindowsStorageFile())
+      << "no copy of the Windows folder's storage file";
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(PreviewDriveLink()))) << "the drive is gone";
+  EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{});
+}
+
+// Live reload: a saved change to the script shows without a new process; a script that fails
+// shows its error box, which the next good save takes away with the launcher that showed it.
+TEST_P(WinePreviewTest, ASaveStartsTheMenuAgainAndTakesAnErrorBoxAway) {
+  const fs::path Script = Sandbox->Disc() / "launcher.kdm";
+  const auto Save = [&Script](const std::string& From, const std::string& To) {
+    std::string Text = ReadText(Script);
+    const std::size_t At = Text.find(From);
+    ASSERT_NE(At, std::string::npos) << From;
+    Text.replace(At, From.size(), To);
+    testing::WriteFile(Script, Text);
+  };
+  StartPreview();
+  ASSERT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::QuitColour, StartTimeout))
+      << "the quit button";
+
+  // The quit button now shows the run button's picture.
+  Save("\"quit.bmp\"", "\"run.bmp\"");
+  EXPECT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::RunColour)) << "the changed script";
+  // A misspelt command: the error box instead of the menu, and the preview goes on.
+  Save("MENU.SHOW", "MENU.SHOWW");
+  EXPECT_TRUE(WaitUntil([&] { return ErrorBoxShows() || !Preview->Running(); })) << "no error box";
+  EXPECT_TRUE(Preview->Running());
+  Save("MENU.SHOWW", "MENU.SHOW");
+  EXPECT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::RunColour)) << "the mended script";
+  EXPECT_TRUE(WaitUntil([&] { return !ErrorBoxShows(); })) << "the error box stays";
+  EXPECT_TRUE(Preview->Running());
+
+  Pointer->ClickAt(TMenuDisc::QuitButton.X, TMenuDisc::QuitButton.Y);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(PreviewDriveLink()))) << "the drive is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , WinePreviewTest,
+    ::testing::Values(TAccountUnderTest{"Administrator", AdministratorPrefixTemplate},
+                      TAccountUnderTest{"StandardUser", StandardUserPrefixTemplate}),
+    [](const ::testing::TestParamInfo<TAccountUnderTest>& Info) { return Info.param.Name; });
+
+}  // namespace
+}  // namespace launcher::end_to_end
