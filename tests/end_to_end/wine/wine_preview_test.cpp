@@ -34,9 +34,6 @@ namespace fs = std::filesystem;
 constexpr const char* DriveTypeRecordName = "drive-type.txt";
 // A fresh prefix starts wine's own services with the first program.
 constexpr std::chrono::seconds StartTimeout{60};
-// A row of the screen below the menu, through the middle of the script's error box, which is
-// centred on the screen: bare screen (black) while no box is open.
-constexpr int ErrorBoxRow = 400;
 
 std::string ReadText(const fs::path& Path) {
   std::ifstream In(Path, std::ios::binary);
@@ -102,11 +99,13 @@ class WinePreviewTest : public ::testing::TestWithParam<TAccountUnderTest> {
     return Found;
   }
 
-  // Whether the error box's row shows anything but the bare screen.
+  // Whether the script's error box shows, centred on the screen: the middle row of the screen,
+  // right of the menu, is bare screen (black) while none is open.
   bool ErrorBoxShows() {
     const pictures::TBitmap Screen = Server->Capture();
-    for (int X = 0; X < Screen.Width(); ++X) {
-      if (Screen.Pixel(X, ErrorBoxRow) != 0) return true;
+    const std::int64_t Row = Screen.Height() / 2;
+    for (std::int64_t X = TMenuDisc::Left + TMenuDisc::Width; X < Screen.Width(); ++X) {
+      if (Screen.Pixel(X, Row) != 0) return true;
     }
     return false;
   }
