@@ -61,10 +61,11 @@ TPreviewCommand::TPreviewCommand(CLI::App& Parent) {
                      "Keep the menu running when the disc's files change (by default a save "
                      "starts it again from its start sequence, every window closed first)");
   FCommand->footer(
-      "The launcher's drive is the first letter from D: that no mount uses; the disc's "
-      "programs, DiscID.txt and the disc checks work from the folder as from a disc. The "
-      "preview ends when the script closes, or on Ctrl-C or SIGTERM. Needs a display; Linux "
-      "only for now.\n"
+      "The launcher's drive is the first letter from D: that no mount uses (on Windows, no "
+      "drive: it is defined for the preview and removed at its end); the disc's programs, "
+      "DiscID.txt and the disc checks work from the folder as from a disc. The preview ends "
+      "when the script closes, or on Ctrl-C or SIGTERM (on Windows Ctrl-C, Ctrl-Break or the "
+      "console's close). Needs a display on Linux.\n"
       "Exit status: 0 once the launcher has ended, 1 when the folder or the script is refused "
       "or the launcher cannot run, 2 when the command line is wrong.");
 }

@@ -18,12 +18,15 @@ struct TPreviewRequest {
   bool Reload = true;
 };
 
-// Runs the desktop launcher (the GTK platform) in this process with the disc folder as a CD-ROM
-// drive of its own, until the launcher ends by itself or SIGINT or SIGTERM ends it; with Reload,
-// a change to the folder's files ends the launcher and starts a new one, on the same storage.
-// Returns the launcher's exit code. Throws std::exception with a one-line reason when it cannot
-// run: no display, a script that cannot be named as a Windows path, no drive letter left, or a
-// build without the desktop (kdm.exe), where every call throws.
+// Runs the desktop launcher in this process with the disc folder as a CD-ROM drive of its own,
+// until the launcher ends by itself or the preview is interrupted; with Reload, a change to the
+// folder's files ends the launcher and starts a new one, on the same storage. Returns the
+// launcher's exit code. Throws std::exception with a one-line reason when it cannot run: no
+// display, a script that cannot be named as a Windows path, no drive letter left.
+// - Linux (preview_launcher_gtk.cpp): the GTK platform, the folder added to its drive table;
+//   SIGINT and SIGTERM end it.
+// - kdm.exe (preview_launcher_win32.cpp): the Win32 platform, the folder defined as a drive
+//   letter for the preview's time; Ctrl-C, Ctrl-Break and the console's close end it.
 int RunPreviewLauncher(const TPreviewRequest& Request);
 
 }  // namespace launcher::tools

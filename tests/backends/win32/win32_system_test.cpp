@@ -683,6 +683,26 @@ TEST(Win32DrivesTest, KindsOfWinesDrives) {
   }
 }
 
+// A disc folder tried as an inserted disc: its drive, which the system calls fixed, counts as a
+// CD-ROM drive while it shows a folder; the other drives stay what the system says.
+TEST(Win32DrivesTest, TheDiscDriveCountsAsACdRomDrive) {
+  const TWin32FileSystem Plain;
+  const TWin32FileSystem Files('C');
+  EXPECT_EQ(Files.DriveKind('C'), platform::TDriveKind::CdRom);
+  EXPECT_EQ(Files.DriveKind('c'), platform::TDriveKind::CdRom);
+  const DWORD Drives = GetLogicalDrives();
+  for (char Letter = 'A'; Letter <= 'Z'; ++Letter) {
+    if (Letter == 'C') continue;
+    EXPECT_EQ(Files.DriveKind(Letter), Plain.DriveKind(Letter)) << Letter;
+  }
+  // Once the drive has gone, it is gone for the launcher too.
+  for (char Letter = 'Z'; Letter > 'C'; --Letter) {
+    if ((Drives & (DWORD{1} << (Letter - 'A'))) != 0) continue;
+    EXPECT_EQ(TWin32FileSystem(Letter).DriveKind(Letter), platform::TDriveKind::None) << Letter;
+    break;
+  }
+}
+
 TEST(Win32DrivesTest, SilencingKeepsTheOtherErrorModeFlagsAndRestoresTheWholeMode) {
   const UINT Before = GetErrorMode();
   SetErrorMode(SEM_NOGPFAULTERRORBOX);

@@ -169,6 +169,19 @@ TEST_P(WinePreviewTest, TheMenuShowsItsProgramPassesTheDiscCheckAndTheStorageIsS
   EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{});
 }
 
+// Ctrl-C in kdm.exe's console (wine gives it for SIGINT) ends the preview by its own path: the
+// drive and the scratch storage go.
+TEST_P(WinePreviewTest, CtrlCEndsThePreviewAndTheDriveAndScratchStorageGo) {
+  StartPreview();
+  ASSERT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background, StartTimeout))
+      << "the menu's background";
+  ASSERT_EQ(ScratchFolders().size(), 1u) << "the scratch storage folder";
+  ASSERT_EQ(::kill(Preview->Pid(), SIGINT), 0);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+  EXPECT_FALSE(fs::is_symlink(fs::symlink_status(PreviewDriveLink()))) << "the drive is gone";
+  EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{});
+}
+
 // Live reload: a saved change to the script shows without a new process; a script that fails
 // shows its error box, which the next good save takes away with the launcher that showed it.
 TEST_P(WinePreviewTest, ASaveStartsTheMenuAgainAndTakesAnErrorBoxAway) {
