@@ -270,6 +270,30 @@ TEST(KdmExe, PacksTheSameBytesAsLinux) {
       2);
 }
 
+// What `kdm preview` refuses before any launcher shows: the same one line and status 1.
+TEST(KdmExe, RefusesAPreviewAsLinuxDoes) {
+  Kdms().Put("not-a-folder.kdm", {});
+  const std::vector<std::vector<std::string>> Refused = {
+      {"preview", "missing"},
+      {"preview", "not-a-folder.kdm"},
+      {"preview", "demo", "../not-a-folder.kdm"},
+      {"preview", "demo", "missing.kdm"},
+  };
+  for (const std::vector<std::string>& Arguments : Refused) {
+    SCOPED_TRACE(Arguments.back());
+    const TRun Linux = Kdms().RunLinux(Arguments);
+    const TRun Windows = Kdms().RunWindows(Arguments);
+    EXPECT_EQ(Linux.ExitCode, 1) << Linux.Err;
+    EXPECT_EQ(Windows.ExitCode, 1) << Windows.Err;
+    EXPECT_TRUE(Windows.Err.starts_with("kdm preview: ")) << Windows.Err;
+    EXPECT_EQ(std::count(Windows.Err.begin(), Windows.Err.end(), '\n'), 1) << Windows.Err;
+    // The disc's root is named by its full path, which differs between the two.
+    if (Arguments.back() != "missing.kdm") {
+      EXPECT_EQ(Windows.Err, Linux.Err);
+    }
+  }
+}
+
 // The largest difference of one colour channel between two pictures of one size.
 int LargestChannelDifference(const pictures::TBitmap& A, const pictures::TBitmap& B) {
   int Largest = 0;
