@@ -67,6 +67,24 @@ std::string StorageFile(const fs::path& File) {
   return *Text;
 }
 
+// Names Application to Reload, if any, for as long as it lives: the reload's timer goes before
+// the platform that made it, however the launcher ends.
+class TServedReload {
+ public:
+  TServedReload(std::optional<TPolledPreviewReload>& Reload, platform::TApplication& Application)
+      : FReload(Reload) {
+    if (FReload) FReload->Serve(&Application);
+  }
+  ~TServedReload() {
+    if (FReload) FReload->Serve(nullptr);
+  }
+  TServedReload(const TServedReload&) = delete;
+  TServedReload& operator=(const TServedReload&) = delete;
+
+ private:
+  std::optional<TPolledPreviewReload>& FReload;
+};
+
 }  // namespace
 
 int RunPreviewLauncher(const TPreviewRequest& Request) {
@@ -91,10 +109,11 @@ int RunPreviewLauncher(const TPreviewRequest& Request) {
     // Each run is a new launcher on the same drive and storage file: a reload closes every
     // window of the last one (with its platform) and starts the script from its start sequence.
     while (!Console.Ended()) {
-      backends::win32::TWin32Platform Platform({}, Options);
-      if (Reload) Reload->Serve(&Platform.Application());
-      ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
-      if (Reload) Reload->Serve(nullptr);
+      {
+        backends::win32::TWin32Platform Platform({}, Options);
+        const TServedReload Served(Reload, Platform.Application());
+        ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
+      }
       if (!Reload || !Reload->TakeRequest()) break;
     }
   });

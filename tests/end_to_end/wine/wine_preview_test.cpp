@@ -169,6 +169,22 @@ TEST_P(WinePreviewTest, TheMenuShowsItsProgramPassesTheDiscCheckAndTheStorageIsS
   EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{});
 }
 
+TEST_P(WinePreviewTest, TheIniOptionNamesTheStorageFile) {
+  const fs::path Storage = Sandbox->Root() / "trial.ini";
+  StartPreview({"--ini", "P:\\trial.ini"});
+  ASSERT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background, StartTimeout))
+      << "the menu's background";
+  Pointer->ClickAt(TMenuDisc::SaveButton.X, TMenuDisc::SaveButton.Y);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ReadIniValue(Storage, "Storage", TMenuDisc::SavedKey) ==
+           std::optional<std::string>(TMenuDisc::SavedValue);
+  }));
+  EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{}) << "no scratch storage";
+  Pointer->ClickAt(TMenuDisc::QuitButton.X, TMenuDisc::QuitButton.Y);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+  EXPECT_TRUE(fs::exists(Storage)) << "the named storage file stays";
+}
+
 // Ctrl-C in kdm.exe's console (wine gives it for SIGINT) ends the preview by its own path: the
 // drive and the scratch storage go.
 TEST_P(WinePreviewTest, CtrlCEndsThePreviewAndTheDriveAndScratchStorageGo) {
