@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "support/editor_companion.h"
+
 namespace launcher::backends::linux_system {
 
 namespace {
@@ -15,18 +17,7 @@ namespace {
 constexpr std::uint32_t FileChanges =
     IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF;
 
-bool EndsWith(const std::string& Text, const char* End) {
-  const std::size_t Length = std::strlen(End);
-  return Text.size() >= Length && Text.compare(Text.size() - Length, Length, End) == 0;
-}
-
 }  // namespace
-
-bool IsEditorCompanion(const std::string& Name) {
-  if (Name.empty()) return true;
-  return Name.front() == '.' || Name.front() == '#' || Name.back() == '~' ||
-         EndsWith(Name, ".swp") || EndsWith(Name, ".swx");
-}
 
 TFolderWatch::TFolderWatch(const std::filesystem::path& Folder) {
   FDescriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -79,10 +70,10 @@ bool TFolderWatch::TakeChanges() {
         // A folder made or moved in: its files count from now on, and it counts itself.
         if ((Event.mask & (IN_CREATE | IN_MOVED_TO)) != 0 && Folder != FFolders.end())
           WatchTree(Folder->second / Name);
-        if (!IsEditorCompanion(Name)) Changed = true;
+        if (!support::IsEditorCompanion(Name)) Changed = true;
         continue;
       }
-      if ((Event.mask & IN_DELETE_SELF) != 0 || !IsEditorCompanion(Name)) Changed = true;
+      if ((Event.mask & IN_DELETE_SELF) != 0 || !support::IsEditorCompanion(Name)) Changed = true;
     }
   }
   return Changed;

@@ -8,8 +8,7 @@ namespace launcher::backends::linux_system {
 
 // Watches a folder and every folder below it (also those made later) for changes to the files
 // in them: made, written and closed, moved in or out, removed. The files editors keep beside the
-// one they edit (names beginning with '.' or '#', ending with '~', and the swap files ".swp",
-// ".swx") do not count: a save must not count twice, nor an editor's look at a file.
+// one they edit (support::IsEditorCompanion) do not count.
 class TFolderWatch {
  public:
   // Throws std::system_error when the system cannot watch the folder.
@@ -29,8 +28,5 @@ class TFolderWatch {
   int FDescriptor = -1;
   std::map<int, std::filesystem::path> FFolders;  // by watch descriptor
 };
-
-// Whether a file of this name is an editor's companion file rather than one of the disc's.
-bool IsEditorCompanion(const std::string& Name);
 
 }  // namespace launcher::backends::linux_system

@@ -59,12 +59,5 @@ TEST(FolderWatchTest, RefusesWhatIsNoFolder) {
   EXPECT_THROW(TFolderWatch(Disc / "missing"), std::system_error);
 }
 
-TEST(FolderWatchTest, EditorCompanionNames) {
-  for (const char* Name : {".x.swp", "#x#", "x~", "x.swp", "x.swx", ".hidden"})
-    EXPECT_TRUE(IsEditorCompanion(Name)) << Name;
-  for (const char* Name : {"launcher.kdm", "a.bmp", "menu.dat", "x.swap"})
-    EXPECT_FALSE(IsEditorCompanion(Name)) << Name;
-}
-
 }  // namespace
 }  // namespace launcher::backends::linux_system

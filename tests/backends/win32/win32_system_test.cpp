@@ -26,6 +26,7 @@
 
 #include "backends/win32/com_apartment.h"
 #include "backends/win32/com_pointer.h"
+#include "backends/win32/folder_change_watch.h"
 #include "backends/win32/owned_handle.h"
 #include "backends/win32/virtual_store.h"
 #include "backends/win32/win32_file_system.h"
@@ -658,6 +659,47 @@ TEST(Win32MutexTest, ProcessesShareNamesAndAKilledOwnerLeavesItAbandoned) {
             platform::TMutexWait::Obtained);
   Owner.Kill();
   EXPECT_EQ(Mine->TryWait(), platform::TMutexWait::Abandoned);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folder changes
+
+std::wstring WideOf(const std::string& Path) { return {Path.begin(), Path.end()}; }
+
+// Whether the watch reports a change within a second.
+bool ChangedSoon(TFolderChangeWatch& Watch) {
+  for (int Poll = 0; Poll < 50; ++Poll) {
+    if (Watch.TakeChanges()) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+// A save counts once it is taken; an editor's companion files do not. (Files of the folder's
+// own: wine reports no change below them, which Windows does.)
+TEST(Win32FolderChangeWatchTest, SeesTheFolderFilesAndNotTheEditorsCompanions) {
+  const TTempFolder Disc;
+  WriteHostFile(Disc / "menu.kdm", "[Start]\r\n");
+  TFolderChangeWatch Watch(WideOf(Disc.Path()));
+  EXPECT_FALSE(Watch.TakeChanges());
+
+  WriteHostFile(Disc / "menu.kdm~", "[Start]\r\n");
+  WriteHostFile(Disc / ".menu.kdm.swp", "x");
+  EXPECT_FALSE(ChangedSoon(Watch));
+
+  WriteHostFile(Disc / "menu.kdm", "[Start]\r\nMESSAGE \"saved\"\r\n");
+  EXPECT_TRUE(ChangedSoon(Watch));
+  // Taken: nothing more until the next change.
+  Sleep(100);
+  while (Watch.TakeChanges()) Sleep(20);
+  EXPECT_FALSE(ChangedSoon(Watch));
+  DeleteFileA((Disc / "menu.kdm").c_str());
+  EXPECT_TRUE(ChangedSoon(Watch));
+}
+
+TEST(Win32FolderChangeWatchTest, RefusesWhatIsNoFolder) {
+  const TTempFolder Disc;
+  EXPECT_THROW(TFolderChangeWatch(WideOf(Disc / "missing")), platform::ESystemError);
 }
 
 // ---------------------------------------------------------------------------------------------
