@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -166,6 +167,20 @@ TEST_P(WinePreviewTest, TheMenuShowsItsProgramPassesTheDiscCheckAndTheStorageIsS
                Sandbox->StorageFile() != Sandbox->WindowsStorageFile())
       << "no copy of the Windows folder's storage file";
   EXPECT_FALSE(fs::is_symlink(fs::symlink_status(PreviewDriveLink()))) << "the drive is gone";
+  EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{});
+}
+
+TEST_P(WinePreviewTest, WithNoLetterFreeItSaysSoAndLeavesNothing) {
+  for (char Letter = 'd'; Letter <= 'z'; ++Letter) {
+    if (Letter != 'p') Sandbox->Prefix().MapDrive(Letter, Sandbox->Root());
+  }
+  StartPreview();
+  EXPECT_EQ(Preview->WaitForExit(StartTimeout), 1);
+  const std::vector<std::string> Log = ReadLines(Sandbox->LogFolder() / "kdm-preview.log");
+  EXPECT_NE(
+      std::find(Log.begin(), Log.end(), "kdm preview: No drive letter is free for the disc folder"),
+      Log.end())
+      << Sandbox->Logs();
   EXPECT_EQ(ScratchFolders(), std::vector<fs::path>{});
 }
 
