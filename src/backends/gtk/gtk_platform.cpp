@@ -31,11 +31,12 @@ std::string WindowsExeName(const posix::TDriveTable& Drives, const std::filesyst
   return *Name;
 }
 
-// An absolute host path names that very file through its drive, as a drive path does on
-// Windows; any other argument is the core's text as given (taken from the launcher's folder).
+// Arguments followed by the host's: an absolute host path names that very file through its
+// drive, as a drive path does on Windows; any other argument is the core's text as given (taken
+// from the launcher's folder).
 std::vector<std::string> CoreArguments(const posix::TDriveTable& Drives,
+                                       std::vector<std::string> Arguments,
                                        const std::vector<std::string>& HostArguments) {
-  std::vector<std::string> Arguments;
   for (const std::string& Argument : HostArguments) {
     std::optional<std::string> Windows;
     if (Argument.starts_with('/')) Windows = linux_system::HostToWindowsPath(Drives, Argument);
@@ -48,20 +49,46 @@ std::vector<std::string> CoreArguments(const posix::TDriveTable& Drives,
 
 // What the services are made from: the drives, the program's own place, the user's folders.
 struct TGtkPlatform::TStartUp {
+  explicit TStartUp(const TGtkPlatformOptions& Options);
+
   std::filesystem::path Exe = OwnExecutable();
   posix::TDriveTable Drives = linux_system::BuildDriveTable(linux_system::ReadMountTable(), Exe);
-  std::string ExeName = WindowsExeName(Drives, Exe);
+  std::string ExeName;
+  std::vector<std::string> FirstArguments;  // the core's, before the host's
   linux_system::TUserEnvironment Environment = linux_system::TUserEnvironment::FromProcess();
+  std::filesystem::path ProfileFile;
 };
 
-TGtkPlatform::TGtkPlatform(const std::vector<std::string>& HostArguments)
-    : TGtkPlatform(TStartUp{}, HostArguments) {}
+TGtkPlatform::TStartUp::TStartUp(const TGtkPlatformOptions& Options) {
+  if (Options.DiscFolder) {
+    // The launcher is taken to run from the disc's root, as from an inserted disc.
+    const char Letter = linux_system::AddDiscFolderDrive(Drives, *Options.DiscFolder);
+    ExeName = std::string{Letter, ':', '\\'} + "Launcher";
+    if (Options.DiscScript) {
+      const std::optional<std::string> Script =
+          linux_system::WindowsPathOnDrive(Letter, *Options.DiscScript);
+      if (!Script) {
+        throw platform::ESystemError("The script " + Options.DiscScript->string() +
+                                     " cannot be named as a Windows path on the disc");
+      }
+      FirstArguments.push_back(*Script);
+    }
+  } else {
+    ExeName = WindowsExeName(Drives, Exe);
+  }
+  ProfileFile = Options.IniFile ? *Options.IniFile : linux_system::ProfileFilePath(Environment);
+}
+
+TGtkPlatform::TGtkPlatform(const std::vector<std::string>& HostArguments,
+                           const TGtkPlatformOptions& Options)
+    : TGtkPlatform(TStartUp(Options), HostArguments) {}
 
 TGtkPlatform::TGtkPlatform(const TStartUp& StartUp, const std::vector<std::string>& HostArguments)
     : FFiles(StartUp.Drives, support::ExtractFilePath(StartUp.ExeName)),
-      FApplication(StartUp.ExeName, CoreArguments(StartUp.Drives, HostArguments)),
+      FApplication(StartUp.ExeName,
+                   CoreArguments(StartUp.Drives, StartUp.FirstArguments, HostArguments)),
       FMessageBoxes(FApplication),
-      FProfile(linux_system::ProfileFilePath(StartUp.Environment)),
+      FProfile(StartUp.ProfileFile),
       FDesktop(FApplication),
       FShell(FFiles, StartUp.Environment),
       FMutexes(linux_system::DefaultLockFolder(StartUp.Environment)) {}

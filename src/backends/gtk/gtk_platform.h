@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,29 @@
 
 namespace launcher::backends::gtk {
 
+// What a run of the desktop launcher takes in place of what the system gives; the Launcher
+// program gives none. `kdm preview` tries a disc folder with both.
+struct TGtkPlatformOptions {
+  // A folder tried as an inserted disc: one more CD-ROM drive, rooted at it (the first letter
+  // from D: that the mount table leaves free), whose root holds the launcher's own program.
+  std::optional<std::filesystem::path> DiscFolder;
+  // A script in the disc folder, relative to it: the launcher's first argument, in Windows form
+  // on the disc's drive ("E:\sub\menu.kdm"), before the host's arguments.
+  std::optional<std::filesystem::path> DiscScript;
+  // The storage file, in place of the one in the user's configuration folder.
+  std::optional<std::filesystem::path> IniFile;
+};
+
 // The Linux desktop: drives from the mount table, the GTK loop, windows and message boxes, the
 // storage file in the user's configuration folder, the identity lock, the shell, the wave
 // channel and the portable JPEG decoder. GTK must be initialised before it is made.
 class TGtkPlatform final : public platform::TPlatform {
  public:
-  // HostArguments: the program's command-line arguments as the system gave them.
-  explicit TGtkPlatform(const std::vector<std::string>& HostArguments);
+  // HostArguments: the program's command-line arguments as the system gave them. Throws
+  // ESystemError when Options cannot be followed: no letter left for the disc folder, a disc
+  // script that cannot be named as a Windows path.
+  explicit TGtkPlatform(const std::vector<std::string>& HostArguments,
+                        const TGtkPlatformOptions& Options = {});
   // The core's released objects still hold windows and timers of this platform: they go first.
   ~TGtkPlatform() override;
 

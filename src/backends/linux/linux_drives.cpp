@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "backends/linux/host_text_file.h"
+#include "platform/named_mutex.h"  // ESystemError
 #include "support/cp1252.h"
 
 namespace launcher::backends::linux_system {
@@ -116,6 +117,21 @@ std::vector<std::string> NamesOf(const fs::path& Path) {
   return Names;
 }
 
+// The Windows path of the names below the root of a drive: "D:\a\b"; nothing when a name
+// cannot be held in a Windows path.
+std::optional<std::string> OnDrive(char Letter, const std::vector<std::string>& Names) {
+  std::string Result{Letter, ':', '\\'};
+  for (std::size_t I = 0; I < Names.size(); ++I) {
+    const std::string& Name = Names[I];
+    if (Name.find_first_of("\\:") != std::string::npos) return std::nullopt;
+    std::string WindowsName = support::Utf8ToCp1252(Name);
+    if (support::Cp1252ToUtf8(WindowsName) != Name) return std::nullopt;
+    if (I > 0) Result += '\\';
+    Result += WindowsName;
+  }
+  return Result;
+}
+
 // True when Path is Folder or lies below it, name by name.
 bool IsWithin(const std::vector<std::string>& Path, const std::vector<std::string>& Folder) {
   return Folder.size() <= Path.size() && std::equal(Folder.begin(), Folder.end(), Path.begin());
@@ -221,6 +237,15 @@ posix::TDriveTable BuildDriveTable(const std::vector<TMount>& Mounts, const fs::
   return Drives;
 }
 
+char AddDiscFolderDrive(posix::TDriveTable& Drives, const fs::path& Folder) {
+  for (const char Letter : ExtraLetters) {
+    if (Drives.Find(Letter) != nullptr) continue;
+    Drives.Add(Letter, Folder.lexically_normal(), platform::TDriveKind::CdRom);
+    return Letter;
+  }
+  throw platform::ESystemError("No drive letter is free for the disc folder " + Folder.string());
+}
+
 std::optional<std::string> HostToWindowsPath(const posix::TDriveTable& Drives,
                                              const fs::path& HostPath) {
   if (!HostPath.is_absolute()) return std::nullopt;
@@ -237,16 +262,19 @@ std::optional<std::string> HostToWindowsPath(const posix::TDriveTable& Drives,
   }
   if (Best == nullptr) return std::nullopt;
 
-  std::string Result{Best->Letter, ':', '\\'};
-  for (std::size_t I = BestDepth; I < Names.size(); ++I) {
-    const std::string& Name = Names[I];
-    if (Name.find_first_of("\\:") != std::string::npos) return std::nullopt;
-    std::string WindowsName = support::Utf8ToCp1252(Name);
-    if (support::Cp1252ToUtf8(WindowsName) != Name) return std::nullopt;
-    if (I > BestDepth) Result += '\\';
-    Result += WindowsName;
+  return OnDrive(Best->Letter,
+                 {Names.begin() + static_cast<std::ptrdiff_t>(BestDepth), Names.end()});
+}
+
+std::optional<std::string> WindowsPathOnDrive(char Letter, const fs::path& RelativePath) {
+  if (RelativePath.empty() || RelativePath.has_root_path()) return std::nullopt;
+  const fs::path Normal = RelativePath.lexically_normal();
+  std::vector<std::string> Names;
+  for (const fs::path& Part : Normal) {
+    if (Part == "..") return std::nullopt;
+    if (!Part.empty() && Part != ".") Names.push_back(Part.string());
   }
-  return Result;
+  return OnDrive(Letter, Names);
 }
 
 }  // namespace launcher::backends::linux_system

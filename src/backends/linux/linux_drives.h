@@ -29,11 +29,22 @@ posix::TDriveTable BuildDriveTable(const std::vector<TMount>& Mounts,
                                    const std::filesystem::path& ExeHostPath,
                                    const std::filesystem::path& SysfsRoot = "/sys");
 
+// Adds a folder tried as an inserted disc: a CD-ROM drive rooted at Folder (an absolute path),
+// with the first letter that the table leaves free in the order above (D: to Z:, then A: and B:).
+// Returns its letter. Throws platform::ESystemError when every one of them is taken.
+char AddDiscFolderDrive(posix::TDriveTable& Drives, const std::filesystem::path& Folder);
+
 // The Windows form of an absolute host path on the drive whose host folder holds it most
 // closely (component by component): "D:\menu.kdm" for /media/disc/menu.kdm when D: is
 // /media/disc. Nothing when no drive holds it, or when a name cannot be held in a Windows path:
 // a character Windows-1252 lacks, a backslash or a colon.
 std::optional<std::string> HostToWindowsPath(const posix::TDriveTable& Drives,
                                              const std::filesystem::path& HostPath);
+
+// The Windows form of a path relative to the root of drive Letter: "D:\sub\menu.kdm" for
+// sub/menu.kdm ("." names dropped). Nothing for an empty or absolute path, one that leaves the
+// drive's root (".."), or a name that cannot be held in a Windows path (as above).
+std::optional<std::string> WindowsPathOnDrive(char Letter,
+                                              const std::filesystem::path& RelativePath);
 
 }  // namespace launcher::backends::linux_system

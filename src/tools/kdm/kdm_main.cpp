@@ -8,6 +8,7 @@
 #include "tools/kdm/image_command.h"
 #include "tools/kdm/list_command.h"
 #include "tools/kdm/pack_command.h"
+#include "tools/kdm/preview_command.h"
 #include "tools/kdm/run_command.h"
 #include "tools/kdm/shape_command.h"
 
@@ -26,6 +27,7 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   TCheckCommand Check(App);
   TImageCommand Image(App);
   TAutorunCommand Autorun(App);
+  TPreviewCommand Preview(App);
   try {
     std::vector<std::string> Reversed(Arguments.rbegin(), Arguments.rend());
     App.parse(Reversed);
@@ -42,6 +44,7 @@ int KdmMain(const std::vector<std::string>& Arguments, std::ostream& Out, std::o
   if (Check.Chosen()) return Check.Execute(Out, Err);
   if (Image.Chosen()) return Image.Execute(Out, Err);
   if (Autorun.Chosen()) return Autorun.Execute(Out, Err);
+  if (Preview.Chosen()) return Preview.Execute(Out, Err);
   return 2;
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "linux_test_folder.h"
+#include "platform/named_mutex.h"
 
 namespace launcher::backends::linux_system::testing {
 namespace {
@@ -159,6 +161,71 @@ TEST_F(TLinuxDrivesTest, OutOfLettersTheExecutablesDriveKeepsOne) {
 TEST_F(TLinuxDrivesTest, AnEmptyTableIsDriveCAlone) {
   const auto Table = BuildDriveTable({}, "/opt/disc/Launcher", Sysfs());
   ExpectDrives(Table, {{'C', "/", platform::TDriveKind::Fixed}});
+}
+
+TEST_F(TLinuxDrivesTest, ADiscFolderIsACdRomDriveOfTheFirstFreeLetterFromD) {
+  posix::TDriveTable OnlyC;
+  OnlyC.Add('C', "/", platform::TDriveKind::Fixed);
+  posix::TDriveTable WithAGap = OnlyC;  // D: is free again behind E: and F:
+  WithAGap.Add('E', "/mnt/e", platform::TDriveKind::Fixed);
+  WithAGap.Add('F', "/mnt/f", platform::TDriveKind::Fixed);
+  posix::TDriveTable ToZ = OnlyC;  // the letters before D: come last
+  for (char Letter = 'D'; Letter <= 'Z'; ++Letter)
+    ToZ.Add(Letter, "/mnt/" + std::string(1, Letter), platform::TDriveKind::Fixed);
+  posix::TDriveTable BButNotA = ToZ;
+  BButNotA.Add('B', "/mnt/b", platform::TDriveKind::Removable);
+
+  const struct {
+    const char* What;
+    posix::TDriveTable Drives;
+    char Letter;
+  } Cases[] = {
+      {"only C:", OnlyC, 'D'},
+      {"D: free behind E:", WithAGap, 'D'},
+      {"the desktop's mounts", BuildDriveTable(ParseMountInfo(DesktopMounts), "/tmp/L", Sysfs()),
+       'T'},
+      {"C: to Z: taken", ToZ, 'A'},
+      {"C: to Z: and B: taken", BButNotA, 'A'},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    posix::TDriveTable Drives = Case.Drives;
+    EXPECT_EQ(AddDiscFolderDrive(Drives, "/home/u/disc"), Case.Letter);
+    const posix::TDrive* Drive = Drives.Find(Case.Letter);
+    ASSERT_NE(Drive, nullptr);
+    EXPECT_EQ(Drive->HostRoot, "/home/u/disc");
+    EXPECT_EQ(Drive->Kind, platform::TDriveKind::CdRom);
+    EXPECT_EQ(Drives.Drives().size(), Case.Drives.Drives().size() + 1) << "no drive replaced";
+  }
+
+  posix::TDriveTable Full = BButNotA;
+  Full.Add('A', "/mnt/a", platform::TDriveKind::Removable);
+  EXPECT_THROW(AddDiscFolderDrive(Full, "/home/u/disc"), platform::ESystemError);
+}
+
+// A disc folder's script, named relative to the folder, as the launcher is given it.
+TEST(WindowsPathOnDriveTest, NamesAPathBelowTheDrivesRoot) {
+  const struct {
+    const char* Relative;
+    std::optional<std::string> Windows;
+  } Cases[] = {
+      {"launcher.kdm", "T:\\launcher.kdm"},
+      {"sub/menu.kdm", "T:\\sub\\menu.kdm"},
+      {"./sub//menu.kdm", "T:\\sub\\menu.kdm"},
+      {"sub/../menu.kdm", "T:\\menu.kdm"},
+      {"Men\xC3\xBC/a b.kdm", "T:\\Men\xFC\\a b.kdm"},
+      {"\xE6\x97\xA5.kdm", std::nullopt},  // no Windows-1252 form
+      {"a\\b.kdm", std::nullopt},
+      {"a:b.kdm", std::nullopt},
+      {"../menu.kdm", std::nullopt},  // off the drive
+      {"sub/../../menu.kdm", std::nullopt},
+      {"/disc/menu.kdm", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Relative);
+    EXPECT_EQ(WindowsPathOnDrive('T', Case.Relative), Case.Windows);
+  }
 }
 
 TEST(HostToWindowsPathTest, NamesAPathOnTheDriveThatHoldsItMostClosely) {

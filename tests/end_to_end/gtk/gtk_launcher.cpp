@@ -16,7 +16,7 @@ TGtkLauncher::TGtkLauncher(const fs::path& LauncherProgram) {
   std::string Pattern = (fs::temp_directory_path() / "launcher-e2e-XXXXXX").string();
   if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   FRoot = fs::canonical(Pattern);
-  for (const char* Folder : {"home", "config", "cache", "data", "bin", "disc", "logs"})
+  for (const char* Folder : {"home", "config", "cache", "data", "bin", "disc", "logs", "tmp"})
     fs::create_directory(FRoot / Folder);
   // The runtime folder must be the user's alone, as a session's is.
   fs::create_directory(FRoot / "runtime");
@@ -76,6 +76,7 @@ std::vector<std::string> TGtkLauncher::Environment(const std::string& DisplayNam
       "XDG_RUNTIME_DIR=" + (FRoot / "runtime").string(),
       "XDG_CACHE_HOME=" + (FRoot / "cache").string(),
       "XDG_DATA_HOME=" + (FRoot / "data").string(),
+      "TMPDIR=" + TemporaryFolder().string(),
       "PATH=" + (FRoot / "bin").string() + ":/usr/local/bin:/usr/bin:/bin",
       "LC_ALL=C.UTF-8",
       "GDK_BACKEND=x11",
@@ -100,6 +101,20 @@ std::unique_ptr<TChildProcess> TGtkLauncher::Start(const std::string& DisplayNam
   Spec.Environment = Environment(DisplayName);
   Spec.WorkingDirectory = Disc();
   Spec.LogFile = LogFolder() / ("launcher-" + std::to_string(++FLaunchers) + ".log");
+  return std::make_unique<TChildProcess>(Spec);
+}
+
+std::unique_ptr<TChildProcess> TGtkLauncher::StartInSandbox(
+    const fs::path& Program, const std::string& DisplayName,
+    const std::vector<std::string>& Arguments) {
+  TChildSpec Spec;
+  Spec.Program = Program;
+  Spec.Arguments = Arguments;
+  Spec.Environment = Environment(DisplayName);
+  if (DisplayName.empty()) std::erase(Spec.Environment, "DISPLAY=");
+  Spec.WorkingDirectory = Elsewhere();
+  Spec.LogFile = LogFolder() /
+                 (Program.filename().string() + "-" + std::to_string(++FSandboxPrograms) + ".log");
   return std::make_unique<TChildProcess>(Spec);
 }
 

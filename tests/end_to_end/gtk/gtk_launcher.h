@@ -17,8 +17,9 @@ namespace launcher::end_to_end {
 // The Linux desktop's Launcher, with everything it touches inside one new temporary folder: its
 // home, configuration folder (the storage file), runtime folder (the identity lock), a PATH
 // whose first folder holds a recording xdg-open, and the disc folder with a copy of the
-// Launcher program. Its installed program is a recording shell script, and it names every
-// place by its host path. The folder goes with the object.
+// Launcher program; what runs there has a temporary folder ($TMPDIR) of its own too. Its installed
+// program is a recording shell script, and it names every place by its host path. The folder goes
+// with the object.
 class TGtkLauncher final : public TDesktopLauncher {
  public:
   // LauncherProgram is copied (not linked: the launcher finds its folder through its own
@@ -60,6 +61,15 @@ class TGtkLauncher final : public TDesktopLauncher {
   // Each launcher ends with its object.
   void EndPrograms() override {}
 
+  // Program (kdm, say) with Arguments, in the sandbox as a launcher is: its environment, a log
+  // of its own in the log folder; it runs in Elsewhere(), away from the disc. An empty
+  // DisplayName leaves it no display.
+  std::unique_ptr<TChildProcess> StartInSandbox(const std::filesystem::path& Program,
+                                                const std::string& DisplayName,
+                                                const std::vector<std::string>& Arguments);
+  // The temporary folder of what runs in the sandbox.
+  std::filesystem::path TemporaryFolder() const { return FRoot / "tmp"; }
+
   // The Windows form of a host path: on this desktop C: is the root file system. Nothing when
   // the path lies on another mount, whose letter depends on the machine's mount table.
   static std::optional<std::string> WindowsPath(const std::filesystem::path& HostPath);
@@ -72,6 +82,7 @@ class TGtkLauncher final : public TDesktopLauncher {
   std::filesystem::path FRoot;
   std::filesystem::path FServedDisc;
   int FLaunchers = 0;
+  int FSandboxPrograms = 0;
 };
 
 }  // namespace launcher::end_to_end

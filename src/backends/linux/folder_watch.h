@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace launcher::backends::linux_system {
+
+// Watches a folder and every folder below it (also those made later) for changes to the files
+// in them: made, written and closed, moved in or out, removed. The files editors keep beside the
+// one they edit (names beginning with '.' or '#', ending with '~', and the swap files ".swp",
+// ".swx") do not count: a save must not count twice, nor an editor's look at a file.
+class TFolderWatch {
+ public:
+  // Throws std::system_error when the system cannot watch the folder.
+  explicit TFolderWatch(const std::filesystem::path& Folder);
+  ~TFolderWatch();
+  TFolderWatch(const TFolderWatch&) = delete;
+  TFolderWatch& operator=(const TFolderWatch&) = delete;
+
+  // A descriptor that is readable while changes wait to be taken, for the caller's loop.
+  int Descriptor() const { return FDescriptor; }
+  // Takes what waits, without blocking; true when a file of the folder changed.
+  bool TakeChanges();
+
+ private:
+  void WatchTree(const std::filesystem::path& Folder);
+
+  int FDescriptor = -1;
+  std::map<int, std::filesystem::path> FFolders;  // by watch descriptor
+};
+
+// Whether a file of this name is an editor's companion file rather than one of the disc's.
+bool IsEditorCompanion(const std::string& Name);
+
+}  // namespace launcher::backends::linux_system
