@@ -55,6 +55,8 @@ class TGtkPlatform final : public platform::TPlatform {
   platform::TTickSource& Ticks() override { return FTicks; }
   platform::TTraceSink& Trace() override { return FTrace; }
   platform::TDesktop& Desktop() override { return FDesktop; }
+  // The desktop as this backend has it: its inspector's switch (F12) among the rest.
+  TGtkDesktop& GtkDesktop() { return FDesktop; }
   platform::TShell& Shell() override { return FShell; }
   platform::TSoundPlayer& Sound() override { return FSound; }
   platform::TMutexFactory& Mutexes() override { return FMutexes; }

@@ -60,6 +60,10 @@ TPreviewCommand::TPreviewCommand(CLI::App& Parent) {
   FCommand->add_flag("--no-reload", FNoReload,
                      "Keep the menu running when the disc's files change (by default a save "
                      "starts it again from its start sequence, every window closed first)");
+  FCommand->add_flag("--inspect", FInspect,
+                     "Start with the inspector on (F12 turns it on and off): each graphic's "
+                     "outline, its hotspot map over it, and under the pointer the window, "
+                     "graphic and hotspot with the window and screen coordinates");
   FCommand->footer(
       "The launcher's drive is the first letter from D: that no mount uses; the disc's "
       "programs, DiscID.txt and the disc checks work from the folder as from a disc. The "
@@ -76,6 +80,7 @@ int TPreviewCommand::Execute(std::ostream&, std::ostream& Err) const {
     if (!FScript.empty()) Request.Script = ScriptOnDisc(Request.DiscFolder, FScript);
     if (!FIni.empty()) Request.IniFile = fs::absolute(FIni);
     Request.Reload = !FNoReload;
+    Request.Inspect = FInspect;
     return RunPreviewLauncher(Request);
   } catch (const std::exception& Fault) {
     Err << "kdm preview: " << Fault.what() << '\n';

@@ -7,9 +7,9 @@
 
 namespace launcher::tools {
 
-// `kdm preview DISC_FOLDER [SCRIPT] [--ini FILE] [--no-reload]`: the desktop launcher on the disc
-// folder as if it were an inserted disc (see RunPreviewLauncher): a CD-ROM drive of its own, whose
-// root holds the launcher, the disc's identity and its programs. Linux only for now.
+// `kdm preview DISC_FOLDER [SCRIPT] [--ini FILE] [--no-reload] [--inspect]`: the desktop launcher
+// on the disc folder as if it were an inserted disc (see RunPreviewLauncher): a CD-ROM drive of its
+// own, whose root holds the launcher, the disc's identity and its programs. Linux only for now.
 class TPreviewCommand {
  public:
   explicit TPreviewCommand(CLI::App& Parent);
@@ -25,6 +25,7 @@ class TPreviewCommand {
   std::string FScript;
   std::string FIni;
   bool FNoReload = false;
+  bool FInspect = false;
 };
 
 }  // namespace launcher::tools

@@ -16,6 +16,9 @@ struct TPreviewRequest {
   std::optional<std::filesystem::path> IniFile;
   // Whether a change to the disc folder's files starts the menu again (see TPreviewReload).
   bool Reload = true;
+  // Whether the inspector (F12) is on from the start: outlines, hotspot maps and the line under
+  // the pointer over every window.
+  bool Inspect = false;
 };
 
 // Runs the desktop launcher (the GTK platform) in this process with the disc folder as a CD-ROM

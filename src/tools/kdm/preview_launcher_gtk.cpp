@@ -82,6 +82,7 @@ int RunPreviewLauncher(const TPreviewRequest& Request) {
   std::optional<TPreviewReload> Reload;
   if (Request.Reload) Reload.emplace(Request.DiscFolder);
   int ExitCode = 0;
+  bool Inspecting = Request.Inspect;
   support::RunWithStack(LauncherStackBytes, [&] {
     // Each run is a new launcher on the same disc and storage file: a reload closes every window
     // of the last one (with its platform) and starts the script from its start sequence.
@@ -89,7 +90,10 @@ int RunPreviewLauncher(const TPreviewRequest& Request) {
       backends::gtk::TGtkPlatform Platform({}, Options);
       const TServedApplication Served(Signals, Platform.Application());
       if (Reload) Reload->Serve(&Platform.Application());
+      // The inspector stays as the author left it from one run to the next.
+      Platform.GtkDesktop().SetInspecting(Inspecting);
       ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
+      Inspecting = Platform.GtkDesktop().Inspecting();
       if (Reload) Reload->Serve(nullptr);
     } while (Reload && Reload->TakeRequest());
   });

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/gtk/inspector_look.h"
 #include "child_process.h"
 #include "gtk_launcher.h"
+#include "keyboard.h"
 #include "menu_disc.h"
 #include "pointer.h"
 #include "recording_script.h"
@@ -40,6 +42,7 @@ class GtkPreviewTest : public ::testing::Test {
     Sandbox = std::make_unique<TGtkLauncher>(LAUNCHER_PROGRAM);
     Server = std::make_unique<TXvfbServer>(Sandbox->LogFolder() / "xvfb.log");
     Pointer = std::make_unique<TPointer>(Server->DisplayName());
+    Keyboard = std::make_unique<TKeyboard>(Server->DisplayName());
   }
 
   void TearDown() override {
@@ -90,6 +93,7 @@ class GtkPreviewTest : public ::testing::Test {
   std::unique_ptr<TGtkLauncher> Sandbox;
   std::unique_ptr<TXvfbServer> Server;
   std::unique_ptr<TPointer> Pointer;
+  std::unique_ptr<TKeyboard> Keyboard;
   std::unique_ptr<TMenuDisc> Disc;
   std::unique_ptr<TChildProcess> Preview;
 };
@@ -213,6 +217,31 @@ TEST_F(GtkPreviewTest, ASaveStartsTheMenuAgainAndABrokenOneWaitsForTheNext) {
   // The scratch storage stayed through the reloads.
   EXPECT_EQ(ReadIniValue(Storage, "Storage", TMenuDisc::SavedKey),
             std::optional<std::string>(TMenuDisc::SavedValue));
+  ASSERT_EQ(::kill(Preview->Pid(), SIGTERM), 0);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+}
+
+// The inspector from the start, and as the author left it across a reload.
+TEST_F(GtkPreviewTest, InspectStartsWithTheInspectorOnAndAReloadKeepsItSo) {
+  MakeMenuDisc();
+  // The back graphic covers the window: its outline runs along the window's top edge, right of
+  // the corner that the shape cuts away.
+  constexpr TScreenPoint BackTopEdge{TMenuDisc::Left + TMenuDisc::CutAway + 10, TMenuDisc::Top};
+  StartPreview({Sandbox->DiscFolder().string(), "--inspect"});
+  ASSERT_TRUE(Shows(BackTopEdge, backends::gtk::InspectorOutlineColour)) << "the outline";
+  Pointer->MoveTo(TMenuDisc::Plain.X, TMenuDisc::Plain.Y);
+  Keyboard->Press("F12");
+  ASSERT_TRUE(Shows(BackTopEdge, TMenuDisc::Background)) << "F12 turned it off";
+  const fs::path Script = Sandbox->DiscFolder() / "launcher.kdm";
+  testing::WriteFile(Script, ReadText(Script) + "\n// saved again\n");
+  // The new run starts without the inspector, as F12 left it; the menu is there again.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Server->Capture().Pixel(TMenuDisc::Plain.X, TMenuDisc::Plain.Y) !=
+               TMenuDisc::Background ||
+           !Preview->Running();
+  })) << "no reload";
+  EXPECT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background));
+  EXPECT_TRUE(Shows(BackTopEdge, TMenuDisc::Background));
   ASSERT_EQ(::kill(Preview->Pid(), SIGTERM), 0);
   EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
 }
