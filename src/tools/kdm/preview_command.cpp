@@ -64,6 +64,12 @@ TPreviewCommand::TPreviewCommand(CLI::App& Parent) {
                      "Start with the inspector on (F12 turns it on and off): each graphic's "
                      "outline, its hotspot map over it, and under the pointer the window, "
                      "graphic and hotspot with the window and screen coordinates");
+  FCommand
+      ->add_option("--transcript", FTranscript,
+                   "Write the procedures the menu runs to FILE, a JSON line each as kdm run "
+                   "writes them (t: milliseconds since the preview began), with a reload line "
+                   "at each restart")
+      ->type_name("FILE");
   FCommand->footer(
       "The launcher's drive is the first letter from D: that no mount uses; the disc's "
       "programs, DiscID.txt and the disc checks work from the folder as from a disc. The "
@@ -81,6 +87,7 @@ int TPreviewCommand::Execute(std::ostream&, std::ostream& Err) const {
     if (!FIni.empty()) Request.IniFile = fs::absolute(FIni);
     Request.Reload = !FNoReload;
     Request.Inspect = FInspect;
+    if (!FTranscript.empty()) Request.Transcript = fs::absolute(FTranscript);
     return RunPreviewLauncher(Request);
   } catch (const std::exception& Fault) {
     Err << "kdm preview: " << Fault.what() << '\n';

@@ -19,6 +19,8 @@ struct TPreviewRequest {
   // Whether the inspector (F12) is on from the start: outlines, hotspot maps and the line under
   // the pointer over every window.
   bool Inspect = false;
+  // Where the procedures the menu runs are written, as `kdm run` writes them; none: nowhere.
+  std::optional<std::filesystem::path> Transcript;
 };
 
 // Runs the desktop launcher (the GTK platform) in this process with the disc folder as a CD-ROM
