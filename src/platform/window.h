@@ -6,15 +6,10 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/pixel_image.h"
+#include "platform/window_inspection.h"
 
 namespace launcher::platform {
-
-// 32-bit pixels 0x00RRGGBB, rows top down, Width pixels a row with no padding.
-struct TPixelImage {
-  const std::uint32_t* Pixels = nullptr;
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-};
 
 // What a top-level window reports to the core object that owns it. Coordinates of mouse
 // input are relative to the window's top-left corner. While a button pressed on the window is
@@ -30,6 +25,10 @@ class TWindowEvents {
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, std::int32_t X, std::int32_t Y) = 0;
   // The window system moved the window (a system move): its new top-left corner on the screen.
   virtual void Moved(std::int32_t Left, std::int32_t Top) = 0;
+  // What the window shows and what lies under (X, Y), for an inspector. It changes nothing
+  // that a script sees: no procedure runs, no event is recorded. A receiver with nothing to
+  // show, as a test's, gives an empty inspection.
+  virtual TWindowInspection Inspect(std::int32_t /*X*/, std::int32_t /*Y*/) const { return {}; }
 };
 
 // A borderless top-level window of the platform. The core keeps its own record of the bounds

@@ -91,6 +91,30 @@ void TSpriteView::Collect(std::vector<TSpriteRect>& List, TPoint Origin, TSprite
   }
 }
 
+std::vector<TSpriteRect> TSpriteView::ShownSprites() const {
+  std::vector<TSpriteRect> List;
+  const TRect ViewRect{0, 0, FWidth, FHeight};
+  for (TSprite* Sprite : TSprite::SortedByZOrder(FSprites, SpriteCount())) {
+    CollectShown(List, TPoint{}, *Sprite, ViewRect);
+  }
+  return List;
+}
+
+// As Collect, for every point of the view at once.
+void TSpriteView::CollectShown(std::vector<TSpriteRect>& List, TPoint Origin, TSprite& Sprite,
+                               const TRect& Clip) const {
+  if (!Sprite.Visible() || Sprite.Page != FPageToShow) return;
+  const TRect Bounds = TRect::FromSize(Origin.X + Sprite.Left(), Origin.Y + Sprite.Top(),
+                                       Sprite.Width(), Sprite.Height());
+  const TRect VisibleRect = pictures::Intersect(Bounds, Clip);
+  if (VisibleRect.Empty()) return;
+  List.push_back(TSpriteRect{&Sprite, Bounds, VisibleRect});
+  const TPoint ChildOrigin{Bounds.Left, Bounds.Top};
+  for (TSprite* Child : TSprite::SortedByZOrder(Sprite.FChildren, Sprite.ChildCount())) {
+    CollectShown(List, ChildOrigin, *Child, VisibleRect);
+  }
+}
+
 bool TSpriteView::PixelHit(const TSpriteRect& Entry, std::int32_t X, std::int32_t Y) const {
   const TSprite& Sprite = *Entry.Sprite;
   // Where the image lies: at the scroll offset, the rectangle's size when stretched, else the

@@ -156,6 +156,12 @@ class TSpriteView {
   TSpriteHit SpriteAt(std::int32_t X, std::int32_t Y, THitKind Kind) const;
   TSprite* SelectedSpriteAt(std::int32_t X, std::int32_t Y, THitKind Kind) const;
   pictures::TPoint AbsolutePosition(const TSprite& Sprite) const;
+  // Every sprite of the page shown whose rectangle shows in the view, back to front, as the
+  // drawing reaches them; none is changed.
+  std::vector<TSpriteRect> ShownSprites() const;
+  // What a mouse event of Kind at (X, Y) names: a selected sprite over its whole rectangle,
+  // otherwise the hit test's (sprite_view_mouse.cpp).
+  TSpriteHit Hit(std::int32_t X, std::int32_t Y, THitKind Kind) const;
 
   // Mouse input for the view's rectangle, in view coordinates (sprite_view_mouse.cpp). While a
   // button is held the host keeps delivering moves and the release, also outside the view.
@@ -193,13 +199,14 @@ class TSpriteView {
   // Hit testing.
   void Collect(std::vector<TSpriteRect>& List, pictures::TPoint Origin, TSprite& Sprite,
                const pictures::TRect& Clip, std::int32_t X, std::int32_t Y) const;
+  void CollectShown(std::vector<TSpriteRect>& List, pictures::TPoint Origin, TSprite& Sprite,
+                    const pictures::TRect& Clip) const;
   bool PixelHit(const TSpriteRect& Entry, std::int32_t X, std::int32_t Y) const;
   bool MaskedOutByAncestor(const TSpriteRect& Entry, std::int32_t X, std::int32_t Y) const;
   void LookUpHotSpot(const TSpriteRect& Entry, std::int32_t X, std::int32_t Y,
                      TSpriteHit& Hit) const;
 
   // Mouse handling.
-  TSpriteHit Hit(std::int32_t X, std::int32_t Y, THitKind Kind) const;
   bool HandleAt(std::int32_t X, std::int32_t Y, TSprite*& Sprite, int& Handle) const;
   static TCursorId HandleCursor(int Handle);
   void TakeResizeSnapshot();

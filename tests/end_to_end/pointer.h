@@ -1,7 +1,7 @@
 #pragma once
 
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace launcher::end_to_end {
 
@@ -20,8 +20,6 @@ class TPointer {
   }
 
  private:
-  void Run(const std::vector<std::string>& Arguments) const;
-
   std::string FDisplayName;
 };
 

@@ -99,6 +99,12 @@ std::unique_ptr<platform::TPlatformWindow> TGtkDesktop::CreateWindow(
   return Window;
 }
 
+void TGtkDesktop::SetInspecting(bool Value) {
+  if (Value == FInspecting) return;
+  FInspecting = Value;
+  for (TGtkWindow* Window : FWindows) Window->InspectingChanged();
+}
+
 pictures::TRect TGtkDesktop::DisplayArea() const {
   GdkDisplay* Display = gdk_display_get_default();
   if (Display == nullptr) return {};

@@ -36,6 +36,12 @@ class TGtkDesktop final : public platform::TDesktop {
   std::unique_ptr<platform::TPlatformWindow> CreateWindow(const std::string& Name,
                                                           platform::TWindowEvents& Events) override;
 
+  // The inspector for menu authors, over every window at once: each graphic's outline, the
+  // hotspot maps, and a line of what lies under the pointer. F12 in any window turns it on or
+  // off; it changes nothing that the script sees.
+  bool Inspecting() const { return FInspecting; }
+  void SetInspecting(bool Value);
+
  private:
   friend class TGtkWindow;
 
@@ -85,6 +91,7 @@ class TGtkDesktop final : public platform::TDesktop {
   TSystemMove* FMove = nullptr;
   bool FPressHeld = false;      // a press was taken whose release has not come yet
   bool FReleaseOfMove = false;  // that release belongs to a move that ended before it began
+  bool FInspecting = false;
 };
 
 }  // namespace launcher::backends::gtk

@@ -57,6 +57,7 @@ struct TGtkPlatform::TStartUp {
   std::vector<std::string> FirstArguments;  // the core's, before the host's
   linux_system::TUserEnvironment Environment = linux_system::TUserEnvironment::FromProcess();
   std::filesystem::path ProfileFile;
+  platform::TTraceSink* Trace = nullptr;
 };
 
 TGtkPlatform::TStartUp::TStartUp(const TGtkPlatformOptions& Options) {
@@ -77,6 +78,7 @@ TGtkPlatform::TStartUp::TStartUp(const TGtkPlatformOptions& Options) {
     ExeName = WindowsExeName(Drives, Exe);
   }
   ProfileFile = Options.IniFile ? *Options.IniFile : linux_system::ProfileFilePath(Environment);
+  Trace = Options.Trace;
 }
 
 TGtkPlatform::TGtkPlatform(const std::vector<std::string>& HostArguments,
@@ -89,6 +91,7 @@ TGtkPlatform::TGtkPlatform(const TStartUp& StartUp, const std::vector<std::strin
                    CoreArguments(StartUp.Drives, StartUp.FirstArguments, HostArguments)),
       FMessageBoxes(FApplication),
       FProfile(StartUp.ProfileFile),
+      FTraceSink(StartUp.Trace),
       FDesktop(FApplication),
       FShell(FFiles, StartUp.Environment),
       FMutexes(linux_system::DefaultLockFolder(StartUp.Environment)) {}

@@ -30,6 +30,9 @@ struct TGtkPlatformOptions {
   std::optional<std::filesystem::path> DiscScript;
   // The storage file, in place of the one in the user's configuration folder.
   std::optional<std::filesystem::path> IniFile;
+  // Where the core's diagnostic reports go (the procedures run), in place of nowhere; it
+  // outlives the platform.
+  platform::TTraceSink* Trace = nullptr;
 };
 
 // The Linux desktop: drives from the mount table, the GTK loop, windows and message boxes, the
@@ -53,8 +56,10 @@ class TGtkPlatform final : public platform::TPlatform {
   platform::TFileSystem& Files() override { return FFiles; }
   platform::TProfileStore& Profile() override { return FProfile; }
   platform::TTickSource& Ticks() override { return FTicks; }
-  platform::TTraceSink& Trace() override { return FTrace; }
+  platform::TTraceSink& Trace() override { return FTraceSink != nullptr ? *FTraceSink : FTrace; }
   platform::TDesktop& Desktop() override { return FDesktop; }
+  // The desktop as this backend has it: its inspector's switch (F12) among the rest.
+  TGtkDesktop& GtkDesktop() { return FDesktop; }
   platform::TShell& Shell() override { return FShell; }
   platform::TSoundPlayer& Sound() override { return FSound; }
   platform::TMutexFactory& Mutexes() override { return FMutexes; }
@@ -69,7 +74,8 @@ class TGtkPlatform final : public platform::TPlatform {
   TGtkMessageBoxes FMessageBoxes;
   backends::posix::TIniFileStore FProfile;
   linux_system::TMonotonicTicks FTicks;
-  platform::TTraceSink FTrace;  // desktop runs keep no transcript
+  platform::TTraceSink FTrace;                 // desktop runs keep no transcript
+  platform::TTraceSink* FTraceSink = nullptr;  // unless their options name a sink
   TGtkDesktop FDesktop;
   linux_system::TLinuxShell FShell;
   TSdlSoundPlayer FSound;

@@ -7,6 +7,7 @@
 
 #include "backends/gtk/gtk_application.h"
 #include "backends/gtk/gtk_desktop.h"
+#include "backends/gtk/inspector_overlay.h"
 #include "backends/gtk/region_shape.h"
 #include "backends/gtk/toolkit_start.h"
 #include "backends/gtk/x11_shape.h"
@@ -94,6 +95,8 @@ TGtkWindow::TGtkWindow(TGtkDesktop& Desktop, TGtkApplication& Application, std::
   g_signal_connect(FWidget, "button-release-event", G_CALLBACK(&OnButtonRelease), this);
   g_signal_connect(FWidget, "motion-notify-event", G_CALLBACK(&OnMotion), this);
   g_signal_connect(FWidget, "grab-broken-event", G_CALLBACK(&OnGrabBroken), this);
+  g_signal_connect(FWidget, "key-press-event", G_CALLBACK(&OnKeyPress), this);
+  g_signal_connect(FWidget, "leave-notify-event", G_CALLBACK(&OnLeave), this);
   g_signal_connect(FWidget, "delete-event", G_CALLBACK(&RefuseDelete), nullptr);
   ApplyCursor();
 }
@@ -375,7 +378,12 @@ void TGtkWindow::Paint(const platform::TPixelImage& Image, std::int32_t X, std::
   const auto ChangedWidth = static_cast<int>(Changed.Width());
   const auto ChangedHeight = static_cast<int>(Changed.Height());
   cairo_surface_mark_dirty_rectangle(Surface, Left, Top, ChangedWidth, ChangedHeight);
-  gtk_widget_queue_draw_area(FWidget, Left, Top, ChangedWidth, ChangedHeight);
+  // The inspector's outlines and line may change anywhere with the frame.
+  if (FDesktop.Inspecting()) {
+    gtk_widget_queue_draw(FWidget);
+  } else {
+    gtk_widget_queue_draw_area(FWidget, Left, Top, ChangedWidth, ChangedHeight);
+  }
 }
 
 gboolean TGtkWindow::OnDraw(GtkWidget* /*Widget*/, cairo_t* Context, gpointer Self) {
@@ -387,7 +395,52 @@ gboolean TGtkWindow::OnDraw(GtkWidget* /*Widget*/, cairo_t* Context, gpointer Se
     cairo_set_source_rgb(Context, 0, 0, 0);
   }
   cairo_paint(Context);
+  if (Window.FDesktop.Inspecting()) Window.DrawInspector(Context);
   return TRUE;
+}
+
+// The inspector.
+
+void TGtkWindow::InspectingChanged() {
+  if (FWidget != nullptr) gtk_widget_queue_draw(FWidget);
+}
+
+void TGtkWindow::FollowPointer(std::optional<TPointerPlace> Pointer) {
+  FPointer = Pointer;
+  if (FDesktop.Inspecting() && FWidget != nullptr) gtk_widget_queue_draw(FWidget);
+}
+
+void TGtkWindow::DrawInspector(cairo_t* Context) const {
+  std::optional<TPointerPlace> Pointer = FPointer;
+  if (Pointer && !FArea.Contains(Pointer->WindowX, Pointer->WindowY)) Pointer.reset();
+  if (Pointer) {
+    // Where the window is now: it may have moved under a still pointer.
+    Pointer->ScreenX = std::int64_t{FLeft} + Pointer->WindowX;
+    Pointer->ScreenY = std::int64_t{FTop} + Pointer->WindowY;
+  }
+  // Without the pointer, a point that no window holds: the graphics alone.
+  const platform::TWindowInspection Inspection =
+      Pointer ? FEvents.Inspect(Pointer->WindowX, Pointer->WindowY) : FEvents.Inspect(-1, -1);
+  cairo_save(Context);
+  // The display window shows FArea of the window: the overlay is drawn in window coordinates.
+  cairo_translate(Context, static_cast<double>(-FArea.Left), static_cast<double>(-FArea.Top));
+  DrawInspectorOverlay(Context, Inspection, FArea, Pointer);
+  cairo_restore(Context);
+}
+
+// Keys: F12 turns the inspector on or off for every window; other keys do nothing.
+
+gboolean TGtkWindow::OnKeyPress(GtkWidget* /*Widget*/, GdkEventKey* Event, gpointer Self) {
+  if (Event->keyval != GDK_KEY_F12) return FALSE;
+  TGtkDesktop& Desktop = static_cast<TGtkWindow*>(Self)->FDesktop;
+  Desktop.SetInspecting(!Desktop.Inspecting());
+  return TRUE;
+}
+
+gboolean TGtkWindow::OnLeave(GtkWidget* /*Widget*/, GdkEventCrossing* Event, gpointer Self) {
+  // A grab's crossing leaves the pointer where it was.
+  if (Event->mode == GDK_CROSSING_NORMAL) static_cast<TGtkWindow*>(Self)->FollowPointer({});
+  return FALSE;
 }
 
 // Mouse input.
@@ -478,10 +531,11 @@ void TGtkWindow::PointerMoved(const GdkEventMotion& Event) {
     FDesktop.MovePointer(Event.x_root, Event.y_root, false);
     return;
   }
-  if (!FEnabled) return;
-  const platform::TShiftState Shift = ShiftState(Event.state);
   const std::int32_t X = WindowCoordinate(Event.x, FArea.Left);
   const std::int32_t Y = WindowCoordinate(Event.y, FArea.Top);
+  FollowPointer(TPointerPlace{X, Y, 0, 0});
+  if (!FEnabled) return;
+  const platform::TShiftState Shift = ShiftState(Event.state);
   platform::TWindowEvents& Events = FEvents;
   FApplication.RunHandler([&Events, Shift, X, Y] { Events.MouseMove(Shift, X, Y); });
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/gtk/inspector_line.h"
 #include "pictures/geometry.h"
 #include "pictures/pixel_budget.h"
 #include "platform/window.h"
@@ -35,6 +36,9 @@ using TCairoSurface = std::unique_ptr<cairo_surface_t, TCairoSurfaceRelease>;
 // Mouse input runs through the application's handler wrapper, in window coordinates. A press
 // is one press: the toolkit's extra double-click events are dropped, and the second press of a
 // double click carries ssDouble, as a desktop double-click message does.
+//
+// While the desktop inspects, the inspector is drawn over the window's pixels at each draw,
+// never into them: the surface keeps the core's frame.
 class TGtkWindow final : public platform::TPlatformWindow {
  public:
   TGtkWindow(TGtkDesktop& Desktop, TGtkApplication& Application, std::string Name,
@@ -75,6 +79,8 @@ class TGtkWindow final : public platform::TPlatformWindow {
   // Puts the display window on top of the others, without the desktop's restacking.
   void Raise();
   void SetTitle(const std::string& Utf8Title);
+  // The desktop began or stopped inspecting: the window is drawn again.
+  void InspectingChanged();
 
  private:
   static gboolean OnDraw(GtkWidget* Widget, cairo_t* Context, gpointer Self);
@@ -82,10 +88,15 @@ class TGtkWindow final : public platform::TPlatformWindow {
   static gboolean OnButtonRelease(GtkWidget* Widget, GdkEventButton* Event, gpointer Self);
   static gboolean OnMotion(GtkWidget* Widget, GdkEventMotion* Event, gpointer Self);
   static gboolean OnGrabBroken(GtkWidget* Widget, GdkEventGrabBroken* Event, gpointer Self);
+  static gboolean OnKeyPress(GtkWidget* Widget, GdkEventKey* Event, gpointer Self);
+  static gboolean OnLeave(GtkWidget* Widget, GdkEventCrossing* Event, gpointer Self);
 
   void ButtonPressed(const GdkEventButton& Event);
   void ButtonReleased(const GdkEventButton& Event);
   void PointerMoved(const GdkEventMotion& Event);
+  // Keeps the pointer's place for the inspector's line, and draws the line anew there.
+  void FollowPointer(std::optional<TPointerPlace> Pointer);
+  void DrawInspector(cairo_t* Context) const;
   // Whether this press is the second of a double click; remembers it for the next one.
   bool DoubleClick(const GdkEventButton& Event, platform::TMouseButton Button);
   // Places the display window over the part of the window on the screen, keeping the pixels
@@ -139,6 +150,8 @@ class TGtkWindow final : public platform::TPlatformWindow {
   double FLastPressX = 0;
   double FLastPressY = 0;
   bool FLastPressDouble = false;
+  // Where the pointer was last seen over the window, for the inspector.
+  std::optional<TPointerPlace> FPointer;
 };
 
 }  // namespace launcher::backends::gtk

@@ -42,8 +42,10 @@ GtkWidget* NewLauncherWindow() {
   gtk_window_set_decorated(GTK_WINDOW(Widget), FALSE);
   // The window paints every pixel itself: no background of the theme.
   gtk_widget_set_app_paintable(Widget, TRUE);
-  gtk_widget_add_events(Widget,
-                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+  // Keys and the pointer's leaving serve the inspector (F12).
+  gtk_widget_add_events(Widget, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_POINTER_MOTION_MASK | GDK_KEY_PRESS_MASK |
+                                    GDK_LEAVE_NOTIFY_MASK);
   gtk_widget_realize(Widget);
   return Widget;
 }

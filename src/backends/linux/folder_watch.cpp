@@ -28,7 +28,10 @@ TFolderWatch::TFolderWatch(const std::filesystem::path& Folder) {
     close(FDescriptor);
     throw std::system_error(Error, std::generic_category(), Folder.string());
   }
-  WatchTree(Folder);
+  // Events name the folders as the tree's walk reached them: from the root without links.
+  std::error_code Error;
+  const std::filesystem::path Walked = std::filesystem::weakly_canonical(Folder, Error);
+  WatchTree(Error ? Folder : Walked);
 }
 
 TFolderWatch::~TFolderWatch() { close(FDescriptor); }
@@ -43,6 +46,23 @@ void TFolderWatch::WatchTree(const std::filesystem::path& Folder) {
        Entry.increment(Error)) {
     if (Entry->is_directory(Error) && !Entry->is_symlink(Error)) WatchTree(Entry->path());
   }
+}
+
+void TFolderWatch::Ignore(const std::filesystem::path& File) {
+  std::error_code Error;
+  const std::filesystem::path Absolute = std::filesystem::absolute(File, Error);
+  if (Error) return;
+  FIgnored.push_back(std::filesystem::weakly_canonical(Absolute.parent_path(), Error) /
+                     Absolute.filename());
+}
+
+bool TFolderWatch::Ignored(const std::filesystem::path& Folder, const std::string& Name) const {
+  for (const std::filesystem::path& File : FIgnored) {
+    if (File.parent_path() != Folder) continue;
+    const std::string Own = File.filename().string();
+    if (Name == Own || (Name.size() > Own.size() && Name.starts_with(Own + "."))) return true;
+  }
+  return false;
 }
 
 bool TFolderWatch::TakeChanges() {
@@ -73,7 +93,13 @@ bool TFolderWatch::TakeChanges() {
         if (!support::IsEditorCompanion(Name)) Changed = true;
         continue;
       }
-      if ((Event.mask & IN_DELETE_SELF) != 0 || !support::IsEditorCompanion(Name)) Changed = true;
+      if ((Event.mask & IN_DELETE_SELF) != 0) {
+        Changed = true;
+        continue;
+      }
+      if (support::IsEditorCompanion(Name)) continue;
+      if (Folder != FFolders.end() && Ignored(Folder->second, Name)) continue;
+      Changed = true;
     }
   }
   return Changed;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace launcher::backends::linux_system {
 
@@ -21,12 +22,19 @@ class TFolderWatch {
   int Descriptor() const { return FDescriptor; }
   // Takes what waits, without blocking; true when a file of the folder changed.
   bool TakeChanges();
+  // Changes to File, and to the files beside it that its writer keeps (its name followed by a
+  // dot and more: a lock, a temporary copy), do not count: a file of the watcher's own, such as
+  // a storage file inside the folder.
+  void Ignore(const std::filesystem::path& File);
 
  private:
   void WatchTree(const std::filesystem::path& Folder);
 
   int FDescriptor = -1;
+  bool Ignored(const std::filesystem::path& Folder, const std::string& Name) const;
+
   std::map<int, std::filesystem::path> FFolders;  // by watch descriptor
+  std::vector<std::filesystem::path> FIgnored;    // absolute, the folder without links
 };
 
 }  // namespace launcher::backends::linux_system

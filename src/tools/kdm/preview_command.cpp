@@ -60,6 +60,16 @@ TPreviewCommand::TPreviewCommand(CLI::App& Parent) {
   FCommand->add_flag("--no-reload", FNoReload,
                      "Keep the menu running when the disc's files change (by default a save "
                      "starts it again from its start sequence, every window closed first)");
+  FCommand->add_flag("--inspect", FInspect,
+                     "Start with the inspector on (F12 turns it on and off): each graphic's "
+                     "outline, its hotspot map over it, and under the pointer the window, "
+                     "graphic and hotspot with the window and screen coordinates");
+  FCommand
+      ->add_option("--transcript", FTranscript,
+                   "Write the procedures the menu runs to FILE, a JSON line each as kdm run "
+                   "writes them (t: milliseconds since the preview began), with a reload line "
+                   "at each restart")
+      ->type_name("FILE");
   FCommand->footer(
       "The launcher's drive is the first letter from D: that no mount uses (on Windows, no "
       "drive: it is defined for the preview and removed at its end); the disc's programs, "
@@ -77,6 +87,8 @@ int TPreviewCommand::Execute(std::ostream&, std::ostream& Err) const {
     if (!FScript.empty()) Request.Script = ScriptOnDisc(Request.DiscFolder, FScript);
     if (!FIni.empty()) Request.IniFile = fs::absolute(FIni);
     Request.Reload = !FNoReload;
+    Request.Inspect = FInspect;
+    if (!FTranscript.empty()) Request.Transcript = fs::absolute(FTranscript);
     return RunPreviewLauncher(Request);
   } catch (const std::exception& Fault) {
     Err << "kdm preview: " << Fault.what() << '\n';

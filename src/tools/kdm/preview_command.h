@@ -7,9 +7,10 @@
 
 namespace launcher::tools {
 
-// `kdm preview DISC_FOLDER [SCRIPT] [--ini FILE] [--no-reload]`: the desktop launcher on the disc
-// folder as if it were an inserted disc (see RunPreviewLauncher): a CD-ROM drive of its own, whose
-// root holds the launcher, the disc's identity and its programs. On Linux and in kdm.exe.
+// `kdm preview DISC_FOLDER [SCRIPT] [--ini FILE] [--no-reload] [--inspect] [--transcript FILE]`:
+// the desktop launcher on the disc folder as if it were an inserted disc (see RunPreviewLauncher):
+// a CD-ROM drive of its own, whose root holds the launcher, the disc's identity and its programs.
+// On Linux and in kdm.exe (the inspector and the transcript: Linux).
 class TPreviewCommand {
  public:
   explicit TPreviewCommand(CLI::App& Parent);
@@ -26,6 +27,8 @@ class TPreviewCommand {
   std::string FScript;
   std::string FIni;
   bool FNoReload = false;
+  bool FInspect = false;
+  std::string FTranscript;
 };
 
 }  // namespace launcher::tools

@@ -16,6 +16,11 @@ struct TPreviewRequest {
   std::optional<std::filesystem::path> IniFile;
   // Whether a change to the disc folder's files starts the menu again (see TPreviewReload).
   bool Reload = true;
+  // Whether the inspector (F12) is on from the start: outlines, hotspot maps and the line under
+  // the pointer over every window.
+  bool Inspect = false;
+  // Where the procedures the menu runs are written, as `kdm run` writes them; none: nowhere.
+  std::optional<std::filesystem::path> Transcript;
 };
 
 // Runs the desktop launcher in this process with the disc folder as a CD-ROM drive of its own,

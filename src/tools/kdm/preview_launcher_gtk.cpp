@@ -6,12 +6,14 @@
 #include <csignal>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "backends/gtk/gtk_platform.h"
 #include "main/launcher_main.h"
 #include "support/large_stack.h"
 #include "tools/kdm/preview_launcher.h"
 #include "tools/kdm/preview_reload.h"
+#include "tools/kdm/preview_transcript.h"
 #include "tools/kdm/scratch_folder.h"
 
 namespace launcher::tools {
@@ -79,9 +81,21 @@ int RunPreviewLauncher(const TPreviewRequest& Request) {
     Scratch.emplace("kdm-preview-");
     Options.IniFile = Scratch->Path() / "Zelk_Run.ini";
   }
+  std::optional<TPreviewTranscript> Transcript;
+  if (Request.Transcript) {
+    Transcript.emplace(*Request.Transcript);
+    Options.Trace = &*Transcript;
+  }
   std::optional<TPreviewReload> Reload;
-  if (Request.Reload) Reload.emplace(Request.DiscFolder);
+  if (Request.Reload) {
+    // The storage file changes with every value the menu stores: inside the folder (an --ini
+    // there), that must not start the menu again, nor the transcript's lines.
+    std::vector<std::filesystem::path> OwnFiles = {*Options.IniFile};
+    if (Request.Transcript) OwnFiles.push_back(*Request.Transcript);
+    Reload.emplace(Request.DiscFolder, OwnFiles);
+  }
   int ExitCode = 0;
+  bool Inspecting = Request.Inspect;
   support::RunWithStack(LauncherStackBytes, [&] {
     // Each run is a new launcher on the same disc and storage file: a reload closes every window
     // of the last one (with its platform) and starts the script from its start sequence.
@@ -89,8 +103,12 @@ int RunPreviewLauncher(const TPreviewRequest& Request) {
       backends::gtk::TGtkPlatform Platform({}, Options);
       const TServedApplication Served(Signals, Platform.Application());
       if (Reload) Reload->Serve(&Platform.Application());
+      // The inspector stays as the author left it from one run to the next.
+      Platform.GtkDesktop().SetInspecting(Inspecting);
       ExitCode = main::RunLauncher(Platform, {.DecodePicturesAhead = true});
+      Inspecting = Platform.GtkDesktop().Inspecting();
       if (Reload) Reload->Serve(nullptr);
+      if (Transcript && Reload && Reload->Requested()) Transcript->Reloaded();
     } while (Reload && Reload->TakeRequest());
   });
   return ExitCode;

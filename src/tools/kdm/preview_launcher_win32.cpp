@@ -88,6 +88,11 @@ class TServedReload {
 }  // namespace
 
 int RunPreviewLauncher(const TPreviewRequest& Request) {
+  if (Request.Inspect)
+    throw std::runtime_error("the inspector runs in the Linux preview only for now");
+  if (Request.Transcript) {
+    throw std::runtime_error("transcripts of a preview are written on Linux only for now");
+  }
   backends::win32::TWin32PlatformOptions Options;
   if (Request.Script) Options.DiscScript = ScriptOnDrive(*Request.Script);
   // Trying a menu leaves the Windows folder's storage file as it was.

@@ -4,9 +4,12 @@
 
 namespace launcher::tools {
 
-TPreviewReload::TPreviewReload(const std::filesystem::path& DiscFolder)
-    : FWatch(DiscFolder),
-      FWatchSource(g_unix_fd_add(FWatch.Descriptor(), G_IO_IN, &Changed, this)) {}
+TPreviewReload::TPreviewReload(const std::filesystem::path& DiscFolder,
+                               const std::vector<std::filesystem::path>& OwnFiles)
+    : FWatch(DiscFolder) {
+  for (const std::filesystem::path& File : OwnFiles) FWatch.Ignore(File);
+  FWatchSource = g_unix_fd_add(FWatch.Descriptor(), G_IO_IN, &Changed, this);
+}
 
 TPreviewReload::~TPreviewReload() {
   g_source_remove(FWatchSource);

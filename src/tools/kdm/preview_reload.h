@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "backends/linux/folder_watch.h"
 #include "platform/application.h"
@@ -19,8 +20,10 @@ class TPreviewReload {
   // 200 ms after the save.
   static constexpr guint QuietMilliseconds = 80;
 
-  // Throws std::system_error when the folder cannot be watched.
-  explicit TPreviewReload(const std::filesystem::path& DiscFolder);
+  // Changes to OwnFiles (the preview's storage file and transcript, where they lie in the
+  // folder) do not count. Throws std::system_error when the folder cannot be watched.
+  TPreviewReload(const std::filesystem::path& DiscFolder,
+                 const std::vector<std::filesystem::path>& OwnFiles);
   ~TPreviewReload();
   TPreviewReload(const TPreviewReload&) = delete;
   TPreviewReload& operator=(const TPreviewReload&) = delete;
@@ -28,7 +31,8 @@ class TPreviewReload {
   // Application: what a change ends from now on; nullptr while there is none (a change then
   // waits for the next one).
   void Serve(platform::TApplication* Application) { FApplication = Application; }
-  // Whether the last launcher ended for a change; the request is taken.
+  // Whether the last launcher ended for a change; TakeRequest takes the request.
+  bool Requested() const { return FRequested; }
   bool TakeRequest();
 
  private:

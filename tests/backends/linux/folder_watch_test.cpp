@@ -52,6 +52,19 @@ TEST(FolderWatchTest, SeesEveryKindOfChangeBelowTheFolderAndNoEditorCompanion) {
   EXPECT_FALSE(Watch.TakeChanges());
 }
 
+TEST(FolderWatchTest, TheFilesItIgnoresAndTheirCompanionsDoNotCount) {
+  TTestFolder Disc;
+  TFolderWatch Watch(Disc.Path());
+  Watch.Ignore(Disc / "Zelk_Run.ini");
+  // The storage file as its writer replaces it: a lock, a temporary copy renamed over it.
+  Write(Disc / "Zelk_Run.ini.lock", "");
+  Write(Disc / "Zelk_Run.ini.tmp.1234", "[Storage]");
+  fs::rename(Disc / "Zelk_Run.ini.tmp.1234", Disc / "Zelk_Run.ini");
+  EXPECT_FALSE(ChangedSoon(Watch));
+  Write(Disc / "Zelk_Run.initial", "");  // another file, whose name only begins the same
+  EXPECT_TRUE(ChangedSoon(Watch));
+}
+
 TEST(FolderWatchTest, RefusesWhatIsNoFolder) {
   TTestFolder Disc;
   Write(Disc / "file.txt", "");

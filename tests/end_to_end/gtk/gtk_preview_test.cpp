@@ -4,17 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "backends/gtk/inspector_look.h"
 #include "child_process.h"
 #include "gtk_launcher.h"
+#include "keyboard.h"
 #include "menu_disc.h"
 #include "pointer.h"
 #include "recording_script.h"
@@ -40,6 +46,7 @@ class GtkPreviewTest : public ::testing::Test {
     Sandbox = std::make_unique<TGtkLauncher>(LAUNCHER_PROGRAM);
     Server = std::make_unique<TXvfbServer>(Sandbox->LogFolder() / "xvfb.log");
     Pointer = std::make_unique<TPointer>(Server->DisplayName());
+    Keyboard = std::make_unique<TKeyboard>(Server->DisplayName());
   }
 
   void TearDown() override {
@@ -90,6 +97,7 @@ class GtkPreviewTest : public ::testing::Test {
   std::unique_ptr<TGtkLauncher> Sandbox;
   std::unique_ptr<TXvfbServer> Server;
   std::unique_ptr<TPointer> Pointer;
+  std::unique_ptr<TKeyboard> Keyboard;
   std::unique_ptr<TMenuDisc> Disc;
   std::unique_ptr<TChildProcess> Preview;
 };
@@ -215,6 +223,102 @@ TEST_F(GtkPreviewTest, ASaveStartsTheMenuAgainAndABrokenOneWaitsForTheNext) {
             std::optional<std::string>(TMenuDisc::SavedValue));
   ASSERT_EQ(::kill(Preview->Pid(), SIGTERM), 0);
   EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+}
+
+// The inspector from the start, and as the author left it across a reload.
+TEST_F(GtkPreviewTest, InspectStartsWithTheInspectorOnAndAReloadKeepsItSo) {
+  MakeMenuDisc();
+  // The back graphic covers the window: its outline runs along the window's top edge, right of
+  // the corner that the shape cuts away.
+  constexpr TScreenPoint BackTopEdge{TMenuDisc::Left + TMenuDisc::CutAway + 10, TMenuDisc::Top};
+  StartPreview({Sandbox->DiscFolder().string(), "--inspect"});
+  ASSERT_TRUE(Shows(BackTopEdge, backends::gtk::InspectorOutlineColour)) << "the outline";
+  Pointer->MoveTo(TMenuDisc::Plain.X, TMenuDisc::Plain.Y);
+  Keyboard->Press("F12");
+  ASSERT_TRUE(Shows(BackTopEdge, TMenuDisc::Background)) << "F12 turned it off";
+  const fs::path Script = Sandbox->DiscFolder() / "launcher.kdm";
+  testing::WriteFile(Script, ReadText(Script) + "\n// saved again\n");
+  // The new run starts without the inspector, as F12 left it; the menu is there again.
+  ASSERT_TRUE(WaitUntil([&] {
+    return Server->Capture().Pixel(TMenuDisc::Plain.X, TMenuDisc::Plain.Y) !=
+               TMenuDisc::Background ||
+           !Preview->Running();
+  })) << "no reload";
+  EXPECT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background));
+  EXPECT_TRUE(Shows(BackTopEdge, TMenuDisc::Background));
+  ASSERT_EQ(::kill(Preview->Pid(), SIGTERM), 0);
+  EXPECT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+}
+
+// The transcript's lines without their times.
+std::vector<std::string> Untimed(const std::vector<std::string>& Lines) {
+  std::vector<std::string> Result;
+  for (const std::string& Line : Lines)
+    Result.push_back(std::regex_replace(Line, std::regex(R"(^\{"t":[0-9]+,)"), "{"));
+  return Result;
+}
+
+// The same moves and clicks, with the inspector off and on: the same procedures in the same
+// order, as the transcript writes them.
+TEST_F(GtkPreviewTest, TheTranscriptOfTheSameInputIsTheSameWithTheInspectorOn) {
+  MakeMenuDisc();
+  std::vector<std::vector<std::string>> Transcripts;
+  for (const bool Inspect : {false, true}) {
+    SCOPED_TRACE(Inspect);
+    const fs::path Transcript =
+        Sandbox->Elsewhere() / (Inspect ? "inspected.jsonl" : "plain.jsonl");
+    std::vector<std::string> Arguments = {Sandbox->DiscFolder().string(), "--transcript",
+                                          Transcript.string()};
+    if (Inspect) Arguments.push_back("--inspect");
+    StartPreview(Arguments);
+    ASSERT_TRUE(Shows(TMenuDisc::QuitButton, TMenuDisc::QuitColour)) << "the quit button";
+    Pointer->MoveTo(TMenuDisc::HoverButton.X, TMenuDisc::HoverButton.Y);
+    ASSERT_TRUE(WaitUntil([&] {
+      const std::vector<std::string> Lines = ReadLines(Transcript);
+      return !Lines.empty() && Lines.back().find("HOVER_MouseEnter") != std::string::npos;
+    }));
+    Pointer->MoveTo(TMenuDisc::Plain.X, TMenuDisc::Plain.Y);
+    Pointer->ClickAt(TMenuDisc::SaveButton.X, TMenuDisc::SaveButton.Y);
+    Pointer->ClickAt(TMenuDisc::QuitButton.X, TMenuDisc::QuitButton.Y);
+    ASSERT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+    Transcripts.push_back(Untimed(ReadLines(Transcript)));
+  }
+  const auto Proc = [](const char* Name, bool Outermost) {
+    return std::string(R"({"ev":"proc","name":")") + Name + R"(","outermost":)" +
+           (Outermost ? "true" : "false") + "}";
+  };
+  EXPECT_EQ(Transcripts[0],
+            (std::vector<std::string>{
+                Proc("AutoCreate", true), Proc("Start", true), Proc("HOVER_MouseEnter", true),
+                Proc("HOVER_MouseExit", true), Proc("SAVEBUTTON_Click", true),
+                Proc("QUITBUTTON_Click", true), Proc("Launcher_Close", false)}));
+  EXPECT_EQ(Transcripts[1], Transcripts[0]);
+}
+
+// A storage file inside the disc folder changes with each value stored: that starts nothing.
+TEST_F(GtkPreviewTest, AStorageFileInsideTheFolderDoesNotStartTheMenuAgain) {
+  MakeMenuDisc();
+  const fs::path Storage = Sandbox->DiscFolder() / "Zelk_Run.ini";
+  const fs::path Transcript = Sandbox->Elsewhere() / "transcript.jsonl";
+  StartPreview({Sandbox->DiscFolder().string(), "--ini", Storage.string(), "--transcript",
+                Transcript.string()});
+  ASSERT_TRUE(Shows(TMenuDisc::Plain, TMenuDisc::Background)) << "the menu's background";
+  Pointer->ClickAt(TMenuDisc::SaveButton.X, TMenuDisc::SaveButton.Y);
+  ASSERT_TRUE(WaitUntil([&] {
+    return ReadIniValue(Storage, "Storage", TMenuDisc::SavedKey) ==
+           std::optional<std::string>(TMenuDisc::SavedValue);
+  }));
+  // Past the quiet time a reload would wait for, the menu is still the first one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Pointer->ClickAt(TMenuDisc::QuitButton.X, TMenuDisc::QuitButton.Y);
+  ASSERT_EQ(Preview->WaitForExit(EffectTimeout), 0);
+  const std::vector<std::string> Lines = ReadLines(Transcript);
+  EXPECT_EQ(std::count_if(Lines.begin(), Lines.end(),
+                          [](const std::string& Line) {
+                            return Line.find(R"("name":"AutoCreate")") != std::string::npos;
+                          }),
+            1);
+  for (const std::string& Line : Lines) EXPECT_EQ(Line.find("reload"), std::string::npos);
 }
 
 TEST_F(GtkPreviewTest, TheIniOptionNamesTheStorageFile) {
