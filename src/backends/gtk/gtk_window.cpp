@@ -7,9 +7,9 @@
 
 #include "backends/gtk/gtk_application.h"
 #include "backends/gtk/gtk_desktop.h"
-#include "backends/gtk/inspector_overlay.h"
 #include "backends/gtk/region_shape.h"
 #include "backends/gtk/toolkit_start.h"
+#include "backends/gtk/window_overlay.h"
 #include "backends/gtk/x11_shape.h"
 #include "pictures/changed_pixels.h"
 #include "support/cp1252.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/gtk/inspector_line.h"
+#include "backends/gtk/pointer_line.h"
 #include "pictures/geometry.h"
 #include "pictures/pixel_budget.h"
 #include "platform/window.h"

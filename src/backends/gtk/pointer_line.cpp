@@ -1,4 +1,4 @@
-#include "backends/gtk/inspector_line.h"
+#include "backends/gtk/pointer_line.h"
 
 namespace launcher::backends::gtk {
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "backends/gtk/inspector_line.h"
-#include "backends/gtk/inspector_look.h"
+#include "backends/gtk/overlay_look.h"
+#include "backends/gtk/pointer_line.h"
 #include "pictures/geometry.h"
 #include "platform/window_inspection.h"
 

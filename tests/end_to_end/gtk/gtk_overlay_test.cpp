@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/gtk/inspector_look.h"
+#include "backends/gtk/overlay_look.h"
 #include "child_process.h"
 #include "gtk_launcher.h"
 #include "keyboard.h"

@@ -1,4 +1,4 @@
-#include "backends/gtk/inspector_overlay.h"
+#include "backends/gtk/window_overlay.h"
 
 #include <algorithm>
 #include <cmath>
