@@ -7,7 +7,7 @@
 
 #include "platform/input.h"
 #include "platform/pixel_image.h"
-#include "platform/window_inspection.h"
+#include "platform/window_contents.h"
 
 namespace launcher::platform {
 

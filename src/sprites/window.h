@@ -122,7 +122,7 @@ class TWindow final : private TSpriteViewHost, private platform::TWindowEvents {
   void MouseUp(platform::TMouseButton Button, platform::TShiftState Shift, std::int32_t X,
                std::int32_t Y) override;
   void Moved(std::int32_t Left, std::int32_t Top) override;
-  // window_inspection.cpp.
+  // window_contents.cpp.
   platform::TWindowInspection Inspect(std::int32_t X, std::int32_t Y) const override;
 
   void FormShow();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/window_inspection.h"
+#include "platform/window_contents.h"
 
 namespace launcher::backends::gtk {
 

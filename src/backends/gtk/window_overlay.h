@@ -7,7 +7,7 @@
 #include "backends/gtk/overlay_look.h"
 #include "backends/gtk/pointer_line.h"
 #include "pictures/geometry.h"
-#include "platform/window_inspection.h"
+#include "platform/window_contents.h"
 
 namespace launcher::backends::gtk {
 

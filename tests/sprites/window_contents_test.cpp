@@ -9,7 +9,7 @@
 
 #include "pictures/bitmap.h"
 #include "pictures/colour.h"
-#include "platform/window_inspection.h"
+#include "platform/window_contents.h"
 #include "sprites/sprite.h"
 #include "sprites/sprite_view.h"
 #include "window_fixture.h"
