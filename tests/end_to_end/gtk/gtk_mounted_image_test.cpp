@@ -20,6 +20,7 @@
 #include "mounted_image.h"
 #include "pointer.h"
 #include "recording_script.h"
+#include "screen_shows.h"
 #include "text_files.h"
 #include "wait_until.h"
 #include "xvfb_server.h"
@@ -61,16 +62,7 @@ class GtkMountedImageTest : public ::testing::Test {
   fs::path DiscProgramRecord() const { return Launcher->Elsewhere() / "disc-program.txt"; }
 
   ::testing::AssertionResult Shows(TScreenPoint Point, pictures::TPixel Pixel) {
-    pictures::TPixel Seen = 0;
-    if (WaitUntil([&] {
-          Seen = Server->Capture().Pixel(Point.X, Point.Y);
-          return Seen == Pixel || !Menu->Running();
-        }) &&
-        Seen == Pixel)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "at " << Point.X << "," << Point.Y << " the screen shows " << std::hex << Seen
-           << ", not " << Pixel << (Menu->Running() ? "" : "; the launcher has ended");
+    return ScreenShows(*Server, *Menu, Point, Pixel);
   }
 
   // In the order they go: the launcher ends before the image is unmounted.

@@ -24,6 +24,7 @@
 #include "menu_disc.h"
 #include "pointer.h"
 #include "recording_script.h"
+#include "screen_shows.h"
 #include "scripts/disc_builder.h"
 #include "text_files.h"
 #include "wait_until.h"
@@ -82,16 +83,7 @@ class GtkPreviewTest : public ::testing::Test {
   }
 
   ::testing::AssertionResult Shows(TScreenPoint Point, pictures::TPixel Pixel) {
-    pictures::TPixel Seen = 0;
-    if (WaitUntil([&] {
-          Seen = Server->Capture().Pixel(Point.X, Point.Y);
-          return Seen == Pixel || !Preview->Running();
-        }) &&
-        Seen == Pixel)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "at " << Point.X << "," << Point.Y << " the screen shows " << std::hex << Seen
-           << ", not " << Pixel << (Preview->Running() ? "" : "; the preview has ended");
+    return ScreenShows(*Server, *Preview, Point, Pixel);
   }
 
   std::unique_ptr<TGtkLauncher> Sandbox;

@@ -15,6 +15,7 @@
 #include "menu_disc.h"
 #include "mounted_image.h"
 #include "pointer.h"
+#include "screen_shows.h"
 #include "scripts/disc_builder.h"
 #include "test_prefix_templates.h"
 #include "text_files.h"
@@ -75,18 +76,7 @@ class WineMountedImageTest : public ::testing::TestWithParam<TAccountUnderTest> 
 
   ::testing::AssertionResult Shows(TScreenPoint Point, pictures::TPixel Pixel,
                                    std::chrono::milliseconds Timeout = EffectTimeout) {
-    pictures::TPixel Seen = 0;
-    if (WaitUntil(
-            [&] {
-              Seen = Server->Capture().Pixel(Point.X, Point.Y);
-              return Seen == Pixel || !Menu->Running();
-            },
-            Timeout) &&
-        Seen == Pixel)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "at " << Point.X << "," << Point.Y << " the screen shows " << std::hex << Seen
-           << ", not " << Pixel << (Menu->Running() ? "" : "; the launcher has ended");
+    return ScreenShows(*Server, *Menu, Point, Pixel, Timeout);
   }
 
   // In the order they go: the launcher ends before the image is unmounted.

@@ -19,6 +19,7 @@
 
 #include "menu_disc.h"
 #include "pointer.h"
+#include "screen_shows.h"
 #include "scripts/disc_builder.h"
 #include "test_prefix_templates.h"
 #include "text_files.h"
@@ -117,18 +118,7 @@ class WinePreviewTest : public ::testing::TestWithParam<TAccountUnderTest> {
 
   ::testing::AssertionResult Shows(TScreenPoint Point, pictures::TPixel Pixel,
                                    std::chrono::milliseconds Timeout = EffectTimeout) {
-    pictures::TPixel Seen = 0;
-    if (WaitUntil(
-            [&] {
-              Seen = Server->Capture().Pixel(Point.X, Point.Y);
-              return Seen == Pixel || !Preview->Running();
-            },
-            Timeout) &&
-        Seen == Pixel)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "at " << Point.X << "," << Point.Y << " the screen shows " << std::hex << Seen
-           << ", not " << Pixel << (Preview->Running() ? "" : "; the preview has ended");
+    return ScreenShows(*Server, *Preview, Point, Pixel, Timeout);
   }
 
   std::unique_ptr<TWineSandbox> Sandbox;
