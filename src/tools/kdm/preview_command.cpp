@@ -72,10 +72,11 @@ TPreviewCommand::TPreviewCommand(CLI::App& Parent) {
       ->type_name("FILE");
   FCommand->footer(
       "The launcher's drive is the first letter from D: that no mount uses (on Windows, no "
-      "drive: it is defined for the preview and removed at its end); the disc's programs, "
-      "DiscID.txt and the disc checks work from the folder as from a disc. The preview ends "
-      "when the script closes, or on Ctrl-C or SIGTERM (on Windows Ctrl-C, Ctrl-Break or the "
-      "console's close). Needs a display on Linux.\n"
+      "drive: it is defined for the preview and removed at its end; a folder that is a drive's "
+      "root keeps its drive); the disc's programs, DiscID.txt and the disc checks work from the "
+      "folder as from a disc. The preview ends when the script closes, or on Ctrl-C or SIGTERM "
+      "(on Windows Ctrl-C, Ctrl-Break or the console's close). Needs a display on Linux; "
+      "--inspect and --transcript are Linux's for now.\n"
       "Exit status: 0 once the launcher has ended, 1 when the folder or the script is refused "
       "or the launcher cannot run, 2 when the command line is wrong.");
 }
